@@ -1,0 +1,16 @@
+# Flags every target of ours shares; third-party code never sees them.
+add_library(velmora_options INTERFACE)
+target_compile_options(velmora_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+target_compile_definitions(velmora_options INTERFACE VELMORA_VERSION="${PROJECT_VERSION}")
+if(VELMORA_SANITIZE)
+  target_compile_options(velmora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# velmora_module(<target> SOURCES ... [DEPS ...]) : a static library of one module of a layer.
+function(velmora_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC velmora_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+endfunction()

@@ -1,0 +1,27 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/Scene.h"
+
+namespace Velmora {
+namespace {
+std::filesystem::path DataPathOf(const PlatformOptions& o) {
+    return o.dataPath.empty() ? Application::DefaultDataPath() : o.dataPath;
+}
+} // namespace
+
+Platform::Platform(PlatformOptions options)
+    : application_(options.version, options.persistent ? DataPathOf(options) : options.dataPath)
+    , preferences_(options.persistent ? DataPathOf(options) / "prefs.json" : std::filesystem::path())
+    , haptics_(options.haptics ? std::move(options.haptics) : std::make_unique<RecordingHaptics>())
+    , audio_(options.audio ? std::move(options.audio) : std::make_unique<RecordingAudio>())
+    , scenes_(*this) {}
+
+Platform::~Platform() = default;
+
+void Platform::ReportPause(bool paused) {
+    application_.paused_ = paused;
+    if (Scene* scene = scenes_.activeScene()) scene->BroadcastApplicationPause(paused);
+    preferences_.SaveIfDirty();
+}
+
+} // namespace Velmora

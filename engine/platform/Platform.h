@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/SceneManager.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Velmora {
+
+struct PlatformOptions {
+    std::string version = VELMORA_VERSION;
+    std::filesystem::path dataPath; // empty: Application::DefaultDataPath()
+    bool persistent = true;         // false: preferences stay in memory (tests)
+    std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<Audio> audio;
+};
+
+// Every platform service the game uses, for one run of the app. Scenes reach it through Scene::platform().
+class Platform {
+public:
+    explicit Platform(PlatformOptions options = {});
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Application& application() { return application_; }
+    Preferences& preferences() { return preferences_; }
+    Haptics& haptics() { return *haptics_; }
+    Audio& audio() { return *audio_; }
+    SceneManager& scenes() { return scenes_; }
+
+    // The app went to the background (true) or came back (false): every enabled component of the active
+    // scene hears OnApplicationPause. Quitting the window reports a pause too, so progress is saved.
+    void ReportPause(bool paused);
+
+private:
+    Application application_;
+    Preferences preferences_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Audio> audio_;
+    SceneManager scenes_; // last: scenes die before the services they use
+};
+
+} // namespace Velmora

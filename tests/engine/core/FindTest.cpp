@@ -1,0 +1,57 @@
+#include "support/SceneFixture.h"
+
+using namespace Velmora;
+
+namespace {
+
+class Base : public Component {
+public:
+    int id = 0;
+};
+class Derived : public Base {};
+
+using FindTest = Testing::SceneFixture;
+
+TEST_F(FindTest, FindsInCreationOrderWithOrWithoutInactive) {
+    Make("a").AddComponent<Base>().id = 1;
+    GameObject& hidden = Make("b");
+    hidden.AddComponent<Derived>().id = 2;
+    hidden.SetActive(false);
+    Make("c").AddComponent<Derived>().id = 3;
+
+    auto ids = [](const std::vector<Base*>& v) {
+        std::vector<int> out;
+        for (auto* b : v)
+            out.push_back(b->id);
+        return out;
+    };
+    EXPECT_EQ(ids(scene().FindObjectsOfType<Base>()), (std::vector<int>{1, 3}));
+    EXPECT_EQ(ids(scene().FindObjectsOfType<Base>(true)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(scene().FindObjectOfType<Derived>()->id, 3);
+    EXPECT_EQ(scene().FindObjectOfType<Derived>(true)->id, 2);
+
+    hidden.SetActive(true); // the cache follows activation
+    EXPECT_EQ(scene().FindObjectOfType<Derived>()->id, 2);
+    scene().Destroy(hidden);
+    Frames(1);
+    EXPECT_EQ(ids(scene().FindObjectsOfType<Base>(true)), (std::vector<int>{1, 3}));
+}
+
+TEST_F(FindTest, ChildrenDepthFirstAndParents) {
+    GameObject& root = Make("root");
+    GameObject& a = Make("a", {}, &root.transform());
+    GameObject& a1 = Make("a1", {}, &a.transform());
+    GameObject& b = Make("b", {}, &root.transform());
+    a1.AddComponent<Base>().id = 1;
+    b.AddComponent<Base>().id = 2;
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Base>()->id, 2);
+    EXPECT_EQ(root.GetComponentInChildren<Base>(true)->id, 1);
+    EXPECT_EQ(root.GetComponentsInChildren<Base>(true).size(), 2u);
+    root.AddComponent<Derived>().id = 9;
+    EXPECT_EQ(a1.GetComponentInParent<Derived>()->id, 9);
+    EXPECT_EQ(scene().Find("a1"), nullptr); // inactive
+    EXPECT_EQ(scene().Find("b"), &b);
+}
+
+} // namespace
