@@ -1,0 +1,19 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace CoffeeShop::Window {
+
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Count };
+
+// Triangle lists of the primitives, each fitting the unit cube centred on the origin (a capsule is a unit
+// cylinder with round ends; a plane is the unit square at y = 0 facing up).
+std::vector<Vertex> BuildPrimitive(Primitive primitive);
+
+} // namespace CoffeeShop::Window

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace CoffeeShop::Window {
+
+struct WindowOptions {
+    std::string title = "Coffee Shop";
+    int width = 1280;
+    int height = 720;
+    bool hidden = false; // screenshots and tests
+};
+
+// An SDL2 window with a GL 3.3 core context and Dear ImGui on it. Throws when no video device can be opened.
+class Window {
+public:
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Feeds every pending event to ImGui and then to the handler; false once the window was asked to close.
+    bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
+    void BeginUi(); // a new ImGui frame
+    void EndUi();   // renders ImGui's draw data over the scene
+    void Present();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool gles() const { return gles_; }
+    bool WantsMouse() const; // ImGui holds the pointer: presses over a panel never reach the game
+    bool WantsKeyboard() const;
+    void SetTitle(const std::string& title);
+
+    // RGBA rows, top row first.
+    std::vector<unsigned char> ReadPixels() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int width_, height_;
+    bool gles_ = false;
+};
+
+} // namespace CoffeeShop::Window
