@@ -1,0 +1,93 @@
+#include "engine/serialization/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace Velmora::Serialization {
+
+namespace {
+
+Error SystemError(const std::string& what, const std::filesystem::path& path, int err) {
+    return Error{0, what + " " + path.string() + ": " + std::strerror(err)};
+}
+
+std::filesystem::path TempPathFor(const std::filesystem::path& path) {
+    std::random_device rd;
+    auto name = path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                std::to_string(rd() % 1000000);
+    return path.parent_path() / name;
+}
+
+} // namespace
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const AtomicWriteOptions& options) {
+    const std::filesystem::path temp = TempPathFor(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return SystemError("cannot create", temp, errno);
+    auto abandon = [&](Error e) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return e;
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        std::size_t chunk = bytes.size() - done;
+        if (done + chunk > options.failAfterBytes) {
+            chunk = options.failAfterBytes > done ? options.failAfterBytes - done : 0;
+            if (chunk == 0) return abandon(Error{0, "write of " + temp.string() + " failed (simulated)"});
+        }
+        const ssize_t n = ::write(fd, bytes.data() + done, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon(SystemError("cannot write", temp, errno));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (options.flushToDisk && ::fsync(fd) != 0) return abandon(SystemError("cannot flush", temp, errno));
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        return SystemError("cannot close", temp, errno);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return SystemError("cannot rename over", path, err);
+    }
+    if (options.flushToDisk) {
+        // The rename itself lives in the folder; flush it too so it survives a power cut.
+        const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    return Ok{};
+}
+
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SystemError("cannot open", path, errno);
+    std::vector<std::uint8_t> out;
+    std::uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return SystemError("cannot read", path, err);
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return out;
+}
+
+} // namespace Velmora::Serialization

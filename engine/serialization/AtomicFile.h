@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/serialization/Result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace Velmora::Serialization {
+
+struct AtomicWriteOptions {
+    bool flushToDisk =
+        true; // fsync the file and its folder; off only where the disk's cost is measured apart
+    // Test hook: the write fails after this many bytes, as a full disk or a crash would.
+    std::size_t failAfterBytes = static_cast<std::size_t>(-1);
+};
+
+// Replaces `path` with `bytes` so that a reader sees either the old content or the new one, never a part:
+// writes a temporary file in the same folder, flushes it, renames it over `path`. On failure the old file is
+// untouched and the temporary file is removed.
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const AtomicWriteOptions& options = {});
+
+// The whole file; an error names the path and the system's reason.
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path);
+
+} // namespace Velmora::Serialization

@@ -1,0 +1,58 @@
+#include "engine/serialization/AtomicFile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace Velmora::Serialization {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("velmora-atomic-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::size_t FilesInDir() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+    fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporary) {
+    const fs::path p = dir_ / "save.sav";
+    const std::vector<std::uint8_t> a(100, 1), b(50, 2);
+    ASSERT_TRUE(WriteFileAtomically(p, a).ok());
+    ASSERT_TRUE(WriteFileAtomically(p, b).ok());
+    EXPECT_EQ(*ReadFileBytes(p), b);
+    EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(AtomicFileTest, AWriteFailingAtAnyPointKeepsTheOldFile) {
+    const fs::path p = dir_ / "save.sav";
+    const std::vector<std::uint8_t> old(64, 7), next(300, 9);
+    ASSERT_TRUE(WriteFileAtomically(p, old).ok());
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{150}, std::size_t{299}}) {
+        auto s = WriteFileAtomically(p, next, {.flushToDisk = false, .failAfterBytes = cut});
+        EXPECT_FALSE(s.ok()) << cut;
+        EXPECT_EQ(*ReadFileBytes(p), old) << cut;
+        EXPECT_EQ(FilesInDir(), 1u) << cut;
+    }
+}
+
+TEST_F(AtomicFileTest, ErrorsNameThePath) {
+    auto r = ReadFileBytes(dir_ / "missing.sav");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("missing.sav"), std::string::npos);
+    auto w = WriteFileAtomically(dir_ / "no-such-dir" / "x.sav", std::vector<std::uint8_t>{1});
+    EXPECT_FALSE(w.ok());
+}
+
+} // namespace
+} // namespace Velmora::Serialization

@@ -1,0 +1,129 @@
+// Interop with the platform's own formatter, run under Mono as a black box (interop/SaveInterop.cs).
+#include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/SaveDocumentMapping.h"
+#include "engine/serialization/SaveJson.h"
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace Velmora::Serialization {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const char* const kCases[] = {"full", "edges", "empty", "large"};
+
+// Floats compare by their single-precision bits, so -0 and NaN count; key order does not.
+Json Normalize(const Json& j) {
+    if (j.is_object()) {
+        Json out = Json::object();
+        for (const auto& [k, v] : j.items())
+            out[k] = Normalize(v);
+        return out;
+    }
+    if (j.is_array()) {
+        Json out = Json::array();
+        for (const auto& v : j)
+            out.push_back(Normalize(v));
+        return out;
+    }
+    if (j.is_number_float()) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "f%08x",
+                      std::bit_cast<std::uint32_t>(static_cast<float>(j.get<double>())));
+        return buf;
+    }
+    return j;
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult RunCommand(const std::string& cmd) {
+    RunResult r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    r.status = ::pclose(p);
+    return r;
+}
+
+class MonoInterop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (std::string(VELMORA_INTEROP_EXE).empty() || !fs::exists(VELMORA_INTEROP_EXE)) return;
+        dir_ = fs::temp_directory_path() / ("velmora-interop-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        const auto r = RunCommand(Mono() + " write '" + dir_.string() + "'");
+        written_ = r.status == 0;
+    }
+    static void TearDownTestSuite() {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+    void SetUp() override {
+        if (std::string(VELMORA_INTEROP_EXE).empty())
+            GTEST_SKIP() << "Mono (mcs, mono) not found; interop skipped";
+        ASSERT_TRUE(written_) << "the Mono peer could not write its files";
+    }
+    static std::string Mono() { return std::string("'") + VELMORA_MONO + "' '" + VELMORA_INTEROP_EXE + "'"; }
+
+    static inline fs::path dir_;
+    static inline bool written_ = false;
+};
+
+TEST_F(MonoInterop, FilesWrittenByTheFormatterDecodeToTheSameContent) {
+    for (const char* name : kCases) {
+        auto bytes = ReadFileBytes(dir_ / (std::string(name) + ".sav"));
+        ASSERT_TRUE(bytes.ok());
+        auto doc = ReadSave(*bytes);
+        ASSERT_TRUE(doc.ok()) << name << ": " << doc.error().ToString();
+        const Json expected = Json::parse(ReadText(dir_ / (std::string(name) + ".json")));
+        EXPECT_EQ(Normalize(Json::parse(SaveToJson(*doc).dump())), Normalize(expected)) << name;
+    }
+}
+
+TEST_F(MonoInterop, FilesWeWriteLoadInTheFormatterWithTheSameContent) {
+    for (const char* name : kCases) {
+        const std::string text = ReadText(dir_ / (std::string(name) + ".json"));
+        auto doc = SaveFromJsonText(text);
+        ASSERT_TRUE(doc.ok()) << name << ": " << doc.error().ToString();
+        auto bytes = WriteSave(*doc);
+        ASSERT_TRUE(bytes.ok());
+        const fs::path ours = dir_ / (std::string(name) + ".ours.sav");
+        ASSERT_TRUE(WriteFileAtomically(ours, *bytes, {.flushToDisk = false}).ok());
+        const auto r = RunCommand(Mono() + " dump '" + ours.string() + "'");
+        ASSERT_EQ(r.status, 0) << name << ": the formatter rejected our file";
+        EXPECT_EQ(Normalize(Json::parse(r.out)), Normalize(Json::parse(text))) << name;
+    }
+}
+
+TEST_F(MonoInterop, RewritingAFormatterFileKeepsEveryEntry) {
+    auto bytes = ReadFileBytes(dir_ / "edges.sav");
+    ASSERT_TRUE(bytes.ok());
+    auto doc = ReadSave(*bytes);
+    ASSERT_TRUE(doc.ok());
+    auto again = ReadSave(*WriteSave(*doc));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, *doc);
+}
+
+} // namespace
+} // namespace Velmora::Serialization

@@ -1,0 +1,393 @@
+#include "engine/serialization/ByteWriter.h"
+#include "engine/serialization/NrbfDecoder.h"
+#include "engine/serialization/NrbfEncoder.h"
+#include "engine/serialization/SaveDocumentMapping.h"
+#include "tests/engine/serialization/SampleSaves.h"
+
+#include <bit>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace Velmora::Serialization {
+namespace {
+
+const RecordRegistry& Reg() {
+    return RecordRegistry::Game();
+}
+
+std::vector<std::uint8_t> Encode(const SaveDocument& doc) {
+    auto bytes = WriteSave(doc);
+    EXPECT_TRUE(bytes.ok()) << bytes.error().ToString();
+    return bytes.ok() ? *bytes : std::vector<std::uint8_t>{};
+}
+
+SaveDocument Decode(const std::vector<std::uint8_t>& bytes) {
+    auto doc = ReadSave(bytes);
+    EXPECT_TRUE(doc.ok()) << doc.error().ToString();
+    return doc.ok() ? *doc : SaveDocument{};
+}
+
+TEST(NrbfCodec, FullGameSaveRoundTripsAndReencodesToTheSameBytes) {
+    const SaveDocument doc = Samples::FullGame();
+    const auto bytes = Encode(doc);
+    EXPECT_EQ(Decode(bytes), doc);
+    EXPECT_EQ(Encode(Decode(bytes)), bytes);
+    ASSERT_GT(bytes.size(), 17u);
+    EXPECT_EQ(bytes.front(), 0x00);
+    EXPECT_EQ(bytes.back(), 0x0B);
+}
+
+TEST(NrbfCodec, EmptyDocumentAndEmptyEntityRoundTrip) {
+    SaveDocument doc;
+    EXPECT_EQ(Decode(Encode(doc)), doc);
+    doc["nothing-here"];
+    EXPECT_EQ(Decode(Encode(doc)), doc);
+    EXPECT_TRUE(ReadSave({})->empty());
+}
+
+TEST(NrbfCodec, EdgeValuesSurvive) {
+    SaveDocument doc;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    doc["floats"]["PlayerMovement"] =
+        Record{"PlayerMovement+MovementSaveData",
+               {{"position", Box<Record>(MakeVector3Record(nan, -0.0f, inf))},
+                {"rotation", Box<Record>(MakeVector3Record(std::numeric_limits<float>::denorm_min(), -inf,
+                                                           std::numeric_limits<float>::max()))}}};
+    doc["nulls"]["PlayerMovement"] =
+        Record{"PlayerMovement+MovementSaveData", {{"position", nullptr}, {"rotation", nullptr}}};
+    doc["ints"]["MoneyZone"] = std::numeric_limits<std::int32_t>::min();
+    doc["ints"]["TutorialManager"] = std::numeric_limits<std::int32_t>::max();
+    doc["ints"]["EntityUnlocker"] = Samples::Unlocker(false, std::numeric_limits<std::int32_t>::min());
+    doc[std::string(200, 'k')]["Velmora.Store.StoreUI"] = StringList{
+        {std::string(128, 'a'), std::nullopt, std::string(16384, 'b'), "", std::nullopt, std::nullopt}};
+    doc["ünïcødé-日本-🙂"]["Velmora.Store.StoreUI"] = StringList{{"☕", "ü"}};
+    const SaveDocument back = Decode(Encode(doc));
+    EXPECT_EQ(back, doc);
+    const auto& pos =
+        *std::get<Box<Record>>(*std::get<Record>(back.at("floats").at("PlayerMovement")).Get("position"));
+    EXPECT_TRUE(std::isnan(std::get<float>(*pos.Get("x"))));
+    EXPECT_TRUE(std::signbit(std::get<float>(*pos.Get("y"))));
+}
+
+TEST(NrbfCodec, SharedStringsAreWrittenOnce) {
+    SaveDocument doc;
+    for (int i = 0; i < 20; ++i)
+        doc["m" + std::to_string(i)]["MoneyZone"] = i;
+    const auto bytes = Encode(doc);
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t count = 0;
+    for (auto p = text.find("MoneyZone"); p != std::string::npos; p = text.find("MoneyZone", p + 1))
+        ++count;
+    EXPECT_EQ(count, 1u);
+}
+
+TEST(NrbfCodec, RejectsStatesOfUnregisteredRecordTypesAndBadRecords) {
+    SaveDocument doc;
+    doc["e"]["X"] = Record{"Some+Other", {}};
+    auto r = WriteSave(doc);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().path, "/e/X");
+
+    doc.clear();
+    doc["e"]["EntityUnlocker"] =
+        Record{"EntityUnlocker+SaveData", {{"discovered", 3}, {"remainingPrice", 1}}};
+    r = WriteSave(doc);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().path, "/e/EntityUnlocker/discovered");
+}
+
+// Every prefix of a valid stream is rejected with an offset inside the input, never a crash.
+TEST(NrbfDecoder, EveryTruncationIsAnErrorWithAnOffset) {
+    const auto bytes = Encode(Samples::FullGame());
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        auto tree = DecodeNrbf(cut, Reg());
+        ASSERT_FALSE(tree.ok()) << "prefix of " << n << " bytes decoded";
+        EXPECT_LE(tree.error().offset, n);
+    }
+}
+
+TEST(NrbfDecoder, SingleByteCorruptionsNeverCrash) {
+    const auto bytes = Encode(Samples::FullGame());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        for (std::uint8_t x : {std::uint8_t{0x01}, std::uint8_t{0xFF}}) {
+            auto copy = bytes;
+            copy[i] ^= x;
+            auto doc = ReadSave(copy);
+            if (!doc.ok()) {
+                EXPECT_LE(doc.error().offset, copy.size());
+            }
+        }
+}
+
+// Hand-built streams for the rejections that matter.
+struct Stream {
+    ByteWriter w;
+    Stream() {
+        w.U8(0);
+        w.I32(1);
+        w.I32(-1);
+        w.I32(1);
+        w.I32(0);
+    }
+    std::vector<std::uint8_t> End() {
+        w.U8(11);
+        return w.Bytes();
+    }
+};
+
+void Vector3Class(ByteWriter& w, std::int32_t id, std::int32_t lib, const char* name = TypeNames::kVector3,
+                  std::uint8_t zType = 11) {
+    w.U8(5);
+    w.I32(id);
+    w.String(name);
+    w.I32(3);
+    w.String("x");
+    w.String("y");
+    w.String("z");
+    w.U8(0);
+    w.U8(0);
+    w.U8(0);
+    w.U8(11);
+    w.U8(11);
+    w.U8(zType);
+    w.I32(lib);
+}
+
+void Library(ByteWriter& w, std::int32_t id, const char* name = TypeNames::kGameLibrary) {
+    w.U8(12);
+    w.I32(id);
+    w.String(name);
+}
+
+void Floats(ByteWriter& w, int n) {
+    for (int i = 0; i < n; ++i)
+        w.Raw(std::bit_cast<std::uint32_t>(1.0f), 4);
+}
+
+struct RejectCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* message; // a part of the expected message
+};
+
+std::vector<RejectCase> RejectCases() {
+    std::vector<RejectCase> cases;
+    {
+        Stream s;
+        Library(s.w, 2);
+        Vector3Class(s.w, 1, 2);
+        Floats(s.w, 3);
+        auto ok = s.End();
+        EXPECT_TRUE(DecodeNrbf(ok, Reg()).ok()) << DecodeNrbf(ok, Reg()).error().ToString();
+        auto trailing = ok;
+        trailing.push_back(0);
+        cases.push_back({"trailing bytes", trailing, "after the message end"});
+        auto badHeader = ok;
+        badHeader[0] = 7;
+        cases.push_back({"header", badHeader, "stream header"});
+    }
+    {
+        Stream s;
+        Library(s.w, 2);
+        Vector3Class(s.w, 1, 2, "Evil.Type");
+        Floats(s.w, 3);
+        cases.push_back({"unregistered type", s.End(), "not registered"});
+    }
+    {
+        Stream s;
+        Library(s.w, 2);
+        Vector3Class(s.w, 1, 2, TypeNames::kVector3, 8);
+        Floats(s.w, 3);
+        cases.push_back({"mistyped member", s.End(), "declared as primitive Int32"});
+    }
+    {
+        Stream s;
+        Library(s.w, 2, "Other, Version=1.0.0.0");
+        Vector3Class(s.w, 1, 2);
+        Floats(s.w, 3);
+        cases.push_back({"foreign library", s.End(), "from library"});
+    }
+    {
+        Stream s;
+        Vector3Class(s.w, 1, 9);
+        Floats(s.w, 3);
+        cases.push_back({"undefined library", s.End(), "library id 9"});
+    }
+    {
+        Stream s;
+        s.w.U8(16);
+        s.w.I32(1);
+        s.w.I32(2);
+        s.w.U8(9);
+        s.w.I32(77);
+        s.w.U8(10);
+        cases.push_back({"dangling reference", s.End(), "never defines"});
+    }
+    {
+        Stream s;
+        s.w.U8(16);
+        s.w.I32(1);
+        s.w.I32(0x7FFFFFFF);
+        s.w.U8(14);
+        s.w.I32(0x7FFFFFFF);
+        cases.push_back({"null run beyond the input's size", s.End(), "far beyond"});
+    }
+    {
+        Stream s;
+        s.w.U8(16);
+        s.w.I32(1);
+        s.w.I32(2);
+        s.w.U8(13);
+        s.w.U8(3);
+        cases.push_back({"null run longer than the array", s.End(), "items left"});
+    }
+    {
+        Stream s;
+        s.w.U8(17);
+        s.w.I32(1);
+        s.w.I32(1);
+        s.w.U8(6);
+        s.w.I32(2);
+        s.w.String("\xC3\x28");
+        cases.push_back({"invalid UTF-8", s.End(), "UTF-8"});
+    }
+    {
+        Stream s;
+        s.w.U8(6);
+        s.w.I32(1);
+        s.w.U8(0xFF);
+        s.w.U8(0xFF);
+        s.w.U8(0xFF);
+        s.w.U8(0xFF);
+        s.w.U8(0x07);
+        cases.push_back({"string longer than the input", s.End(), "only"});
+    }
+    {
+        Stream s;
+        s.w.U8(16);
+        s.w.I32(1);
+        s.w.I32(1);
+        s.w.U8(8);
+        s.w.U8(3);
+        s.w.U8('a');
+        cases.push_back({"char primitive", s.End(), "not accepted"});
+    }
+    {
+        Stream s;
+        // Each array keeps a slot open, so every level stays unfinished.
+        for (int i = 0; i < 100; ++i) {
+            s.w.U8(16);
+            s.w.I32(i + 1);
+            s.w.I32(2);
+        }
+        s.w.U8(10);
+        cases.push_back({"nesting", s.End(), "nested deeper"});
+    }
+    {
+        Stream s;
+        s.w.U8(16);
+        s.w.I32(1);
+        s.w.I32(1);
+        s.w.U8(6);
+        s.w.I32(1);
+        s.w.String("dup");
+        cases.push_back({"duplicate id", s.End(), "defined twice"});
+    }
+    return cases;
+}
+
+TEST(NrbfDecoder, RejectsWithAClearMessage) {
+    for (const auto& c : RejectCases()) {
+        auto tree = DecodeNrbf(c.bytes, Reg());
+        ASSERT_FALSE(tree.ok()) << c.name;
+        EXPECT_NE(tree.error().message.find(c.message), std::string::npos)
+            << c.name << ": " << tree.error().ToString();
+        EXPECT_LE(tree.error().offset, c.bytes.size()) << c.name;
+    }
+}
+
+// The pair whose key is `key`, in a tree built from a document.
+ClassRecord* PairWithKey(RecordTree& tree, const std::string& key) {
+    for (auto& o : tree.objects)
+        if (auto* c = std::get_if<ClassRecord>(&o.body); c && c->info->name == TypeNames::kStringObjectPair) {
+            const Object* k = tree.Find(std::get<Ref>(c->members[0]).id);
+            if (std::get<StringRecord>(k->body).value == key) return c;
+        }
+    return nullptr;
+}
+
+TEST(SaveMapping, AReferenceCycleDecodesAndIsRejectedWithoutLooping) {
+    SaveDocument d;
+    d["p"]["PlayerMovement"] = Samples::Movement(1, 2, 3, 4);
+    auto tree = TreeFromDocument(d);
+    ASSERT_TRUE(tree.ok());
+    const std::int32_t movementId = std::get<Ref>(PairWithKey(*tree, "PlayerMovement")->members[1]).id;
+    auto& movement = std::get<ClassRecord>(tree->objects[tree->index.at(movementId)].body);
+    movement.members[0] = Ref{movementId}; // position refers back to its own record
+    auto bytes = EncodeNrbf(*tree);
+    ASSERT_TRUE(bytes.ok());
+    auto decoded = DecodeNrbf(*bytes, Reg());
+    ASSERT_TRUE(decoded.ok()) << decoded.error().ToString();
+    auto doc = DocumentFromTree(*decoded);
+    ASSERT_FALSE(doc.ok());
+    EXPECT_NE(doc.error().message.find("too deep"), std::string::npos) << doc.error().ToString();
+}
+
+TEST(SaveMapping, WrongRootAndWrongEntityKindsAreErrors) {
+    Stream s;
+    s.w.U8(6);
+    s.w.I32(1);
+    s.w.String("just a string");
+    auto doc = ReadSave(s.End());
+    ASSERT_FALSE(doc.ok());
+    EXPECT_NE(doc.error().message.find("root"), std::string::npos);
+
+    // An entity entry that is an int instead of a dictionary: build the tree from a valid file and swap it.
+    SaveDocument d;
+    d["e"]["MoneyZone"] = 1;
+    auto tree = TreeFromDocument(d);
+    ASSERT_TRUE(tree.ok());
+    PairWithKey(*tree, "e")->members[1] = Primitive::Int32(5);
+    auto bytes = EncodeNrbf(*tree);
+    ASSERT_TRUE(bytes.ok());
+    auto bad = ReadSave(*bytes);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().message.find("entity \"e\""), std::string::npos) << bad.error().ToString();
+}
+
+TEST(SaveMapping, OtherStatesAreKeptOpaqueAndRewritten) {
+    SaveDocument d;
+    d["e"]["MoneyZone"] = 1;
+    auto tree = TreeFromDocument(d);
+    ASSERT_TRUE(tree.ok());
+    PairWithKey(*tree, "MoneyZone")->members[1] = Primitive{PrimitiveType::Int64, 1ull << 40};
+    auto bytes = EncodeNrbf(*tree);
+    ASSERT_TRUE(bytes.ok());
+    auto doc = ReadSave(*bytes);
+    ASSERT_TRUE(doc.ok()) << doc.error().ToString();
+    const auto& state = doc->at("e").at("MoneyZone");
+    ASSERT_TRUE(std::holds_alternative<OpaqueValue>(state));
+    auto again = ReadSave(*WriteSave(*doc));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, *doc);
+    EXPECT_EQ(std::get<Primitive>(std::get<OpaqueValue>(again->at("e").at("MoneyZone")).root).bits,
+              1ull << 40);
+}
+
+TEST(SaveMapping, ListSizeBeyondItsItemsIsAnError) {
+    SaveDocument d;
+    d["s"]["Velmora.Store.StoreUI"] = StringList{{"a"}};
+    auto tree = TreeFromDocument(d);
+    for (auto& o : tree->objects)
+        if (auto* c = std::get_if<ClassRecord>(&o.body); c && c->info->name == TypeNames::kStringList)
+            c->members[1] = Primitive::Int32(2);
+    auto doc = ReadSave(*EncodeNrbf(*tree));
+    ASSERT_FALSE(doc.ok());
+    EXPECT_NE(doc.error().message.find("_size 2"), std::string::npos);
+}
+
+} // namespace
+} // namespace Velmora::Serialization

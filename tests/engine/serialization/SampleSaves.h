@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/serialization/SaveDocument.h"
+
+#include <string>
+
+namespace Velmora::Serialization::Samples {
+
+inline Record Movement(float px, float py, float pz, float ry) {
+    return Record{"PlayerMovement+MovementSaveData",
+                  {{"position", Box<Record>(MakeVector3Record(px, py, pz))},
+                   {"rotation", Box<Record>(MakeVector3Record(0.0f, ry, 0.0f))}}};
+}
+
+inline Record Unlocker(bool discovered, int remainingPrice) {
+    return Record{"EntityUnlocker+SaveData",
+                  {{"discovered", discovered}, {"remainingPrice", remainingPrice}}};
+}
+
+inline Record OfficeHR(int speed, int capacity, int count) {
+    return Record{"OfficeHRUI+OfficeHRData",
+                  {{"currentSpeedUpgradeIndex", speed},
+                   {"currentCapacityUpgradeIndex", capacity},
+                   {"currentCountUpgradeIndex", count}}};
+}
+
+inline Record OfficeUpgrade(int speed, int capacity, int price) {
+    return Record{"OfficeUpgradeUI+OfficeUpgradeData",
+                  {{"currentSpeedUpgradeIndex", speed},
+                   {"currentCapacityUpgradeIndex", capacity},
+                   {"currentPriceUpgradeIndex", price}}};
+}
+
+// A save of a played shop: every one of the eight state kinds, fifteen entities.
+inline SaveDocument FullGame() {
+    SaveDocument doc;
+    doc["player"]["PlayerMovement"] = Movement(3.25f, 0.0f, -7.5f, 90.0f);
+    doc["player"]["Velmora.Currency.CurrencyManager"] = 1234;
+    for (int i = 0; i < 4; ++i)
+        doc["money-" + std::to_string(i)]["MoneyZone"] = 5 * i;
+    for (int i = 0; i < 6; ++i)
+        doc["unlock-" + std::to_string(i)]["EntityUnlocker"] = Unlocker(i < 4, i * 50);
+    doc["office-hr"]["OfficeHRUI"] = OfficeHR(1, 2, 3);
+    doc["office-upgrade"]["OfficeUpgradeUI"] = OfficeUpgrade(2, 1, 4);
+    doc["tutorial"]["TutorialManager"] = 7;
+    doc["store"]["Velmora.Store.StoreUI"] = StringList{{"hat-red", "apron-blue", "mug-gold"}};
+    return doc;
+}
+
+// Many entities of the common kinds, as a big scene would write.
+inline SaveDocument Large(int entities) {
+    SaveDocument doc = FullGame();
+    const int extra = entities - static_cast<int>(doc.size());
+    for (int i = 0; i < extra; ++i) {
+        const std::string id = "entity-" + std::to_string(i);
+        switch (i % 3) {
+        case 0:
+            doc[id]["MoneyZone"] = i;
+            break;
+        case 1:
+            doc[id]["EntityUnlocker"] = Unlocker(i % 2 == 0, i);
+            break;
+        default:
+            doc[id]["PlayerMovement"] = Movement(i * 0.5f, 1.0f, -i * 0.25f, i * 1.5f);
+            break;
+        }
+    }
+    return doc;
+}
+
+} // namespace Velmora::Serialization::Samples
