@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include "app/save/SaveCommands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for the save file and preferences");
     app.add_flag("--autopilot", headless.autopilot, "Let the autopilot play");
     int exitCode = 0;
+    CLI::App* save = CoffeeShop::AddSaveCommands(app, exitCode);
     CLI11_PARSE(app, argc, argv);
+    if (save->parsed()) return exitCode;
     if (!dataDir.empty()) headless.dataDir = dataDir;
     (void)runHeadless; // no window front end yet: every run is headless
     exitCode = CoffeeShop::RunHeadless(headless);

@@ -1,0 +1,96 @@
+#include "app/save/SaveCommands.h"
+
+#include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/SaveDocumentMapping.h"
+#include "engine/serialization/SaveJson.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+
+namespace CoffeeShop {
+
+namespace S = Velmora::Serialization;
+
+namespace {
+
+S::Result<S::SaveDocument> Load(const std::filesystem::path& file) {
+    auto bytes = S::ReadFileBytes(file);
+    if (!bytes) return bytes.error();
+    return S::ReadSave(*bytes);
+}
+
+} // namespace
+
+int DumpSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    auto doc = Load(file);
+    if (!doc) {
+        err << file.string() << ": " << doc.error().ToString() << "\n";
+        return 1;
+    }
+    out << S::SaveToJson(*doc).dump(2) << "\n";
+    return 0;
+}
+
+int WriteSaveFromJson(const std::filesystem::path& json, const std::filesystem::path& file,
+                      std::ostream& err) {
+    auto text = S::ReadFileBytes(json);
+    if (!text) {
+        err << text.error().message << "\n";
+        return 1;
+    }
+    auto doc = S::SaveFromJsonText(std::string(text->begin(), text->end()));
+    if (!doc) {
+        err << json.string() << ": " << doc.error().ToString() << "\n";
+        return 1;
+    }
+    auto bytes = S::WriteSave(*doc);
+    if (!bytes) {
+        err << json.string() << ": " << bytes.error().ToString() << "\n";
+        return 1;
+    }
+    if (auto s = S::WriteFileAtomically(file, *bytes); !s) {
+        err << s.error().message << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int CheckSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    auto doc = Load(file);
+    if (!doc) {
+        err << file.string() << ": " << doc.error().ToString() << "\n";
+        return 1;
+    }
+    std::size_t states = 0;
+    for (const auto& [_, components] : *doc)
+        states += components.size();
+    out << file.string() << ": good, " << doc->size() << " entities, " << states << " states\n";
+    return 0;
+}
+
+CLI::App* AddSaveCommands(CLI::App& app, int& exitCode) {
+    CLI::App* save = app.add_subcommand("save", "Inspect, check and write save files");
+    save->require_subcommand(1);
+
+    auto* dump = save->add_subcommand("dump", "Print a save file as JSON");
+    auto dumpFile = std::make_shared<std::string>();
+    dump->add_option("FILE", *dumpFile, "Save file")->required();
+    dump->callback([&exitCode, dumpFile] { exitCode = DumpSave(*dumpFile, std::cout, std::cerr); });
+
+    auto* write = save->add_subcommand("write", "Write a save file from JSON (replaces OUT atomically)");
+    auto in = std::make_shared<std::string>();
+    auto out = std::make_shared<std::string>();
+    write->add_option("IN", *in, "JSON file")->required();
+    write->add_option("OUT", *out, "Save file to write")->required();
+    write->callback([&exitCode, in, out] { exitCode = WriteSaveFromJson(*in, *out, std::cerr); });
+
+    auto* check =
+        save->add_subcommand("check", "Exit 0 for a good save file, 1 with the error for a bad one");
+    auto checkFile = std::make_shared<std::string>();
+    check->add_option("FILE", *checkFile, "Save file")->required();
+    check->callback([&exitCode, checkFile] { exitCode = CheckSave(*checkFile, std::cout, std::cerr); });
+    return save;
+}
+
+} // namespace CoffeeShop
