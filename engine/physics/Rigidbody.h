@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace Velmora {
+
+class Collider;
+
+// How AddForce and AddTorque apply their vector: Force (newtons, over the next fixed step), Acceleration
+// (over the next step, mass ignored), Impulse (at once, newton-seconds), VelocityChange (at once, mass
+// ignored).
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// Makes the first Collider on the same object a simulated body. Dynamic bodies fall and bounce and their
+// Transform follows the simulation after each fixed step; kinematic ones follow their Transform (or
+// MovePosition) and push dynamic ones. isKinematic and the collider's isTrigger may be switched at run time.
+// Velocities and forces set before the body joins the world are applied when it does.
+class Rigidbody final : public Component {
+public:
+    float mass = 1.0f; // kilograms, > 0
+    float drag = 0.0f; // linear damping per second
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool freezeRotation = false;
+
+    glm::vec3 velocity() const;
+    void SetVelocity(const glm::vec3& v);
+    glm::vec3 angularVelocity() const; // radians per second
+    void SetAngularVelocity(const glm::vec3& w);
+
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    void AddImpulse(const glm::vec3& impulse) { AddForce(impulse, ForceMode::Impulse); }
+    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+    // Kinematic bodies: moves there in the next fixed step (others are teleported).
+    void MovePosition(const glm::vec3& position);
+    void MoveRotation(const glm::quat& rotation);
+    glm::vec3 position() const;
+    bool IsSleeping() const;
+    void WakeUp();
+
+    Collider* collider() const; // the collider this body drives, or null
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    void Changed();
+    glm::vec3 velocity_{0.0f};
+    glm::vec3 angularVelocity_{0.0f};
+    glm::vec3 pendingForce_{0.0f};
+    glm::vec3 pendingTorque_{0.0f};
+};
+
+} // namespace Velmora
