@@ -18,7 +18,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void Quit() { quitRequested_ = true; }
 
-    // $XDG_DATA_HOME/coffee-shop, else ~/.local/share/coffee-shop, else ./coffee-shop-data.
+    // $XDG_DATA_HOME/coffee-shop when that is an absolute path, else ~/.local/share/coffee-shop, else
+    // ./coffee-shop-data.
     static std::filesystem::path DefaultDataPath(const std::string& appFolder = "coffee-shop");
 
 private:

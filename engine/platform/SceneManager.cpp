@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 
+#include <utility>
+
 namespace Velmora {
 
 SceneManager::~SceneManager() {
@@ -31,7 +33,7 @@ bool SceneManager::LoadScene(int index) {
                    std::to_string(sceneCount()) + ")");
         return false;
     }
-    if (inFrame_)
+    if (inFrame_ || building_)
         pendingIndex_ = index;
     else
         LoadNow(index);
@@ -48,13 +50,24 @@ bool SceneManager::LoadScene(const std::string& name) {
 }
 
 void SceneManager::LoadNow(int index) {
-    active_.reset(); // the old scene's OnDestroy runs before the new scene wakes
-    const Entry& entry = scenes_[static_cast<std::size_t>(index)];
-    auto scene = std::make_unique<Scene>(&platform_, entry.name, seed_);
-    activeIndex_ = index;
-    active_ = std::move(scene);
-    auto guard = active_->DeferAwake();
-    entry.builder(*active_);
+    // A load requested while a scene builds and wakes waits for that to end, so no scene is destroyed under
+    // its own builder or Awake; then the latest request is loaded.
+    while (index >= 0) {
+        active_.reset(); // the old scene's OnDestroy runs before the new scene wakes
+        const Entry& entry = scenes_[static_cast<std::size_t>(index)];
+        auto scene = std::make_unique<Scene>(&platform_, entry.name, seed_);
+        activeIndex_ = index;
+        active_ = std::move(scene);
+        struct Building {
+            bool& flag;
+            ~Building() { flag = false; }
+        } building{building_ = true};
+        {
+            auto guard = active_->DeferAwake();
+            entry.builder(*active_);
+        }
+        index = std::exchange(pendingIndex_, -1);
+    }
 }
 
 void SceneManager::Frame(float dt) {

@@ -28,8 +28,9 @@ public:
     int activeSceneIndex() const { return activeIndex_; }
     std::string activeSceneName() const;
 
-    // Replaces the active scene: at once outside a frame, at the end of the current frame inside one (so the
-    // caller's scene is never destroyed under it). An unknown index or name is an error that keeps the
+    // Replaces the active scene: at once outside a frame, at the end of the current frame inside one, and
+    // after the build when asked while a scene is built or woken (so the caller's scene is never destroyed
+    // under it). An unknown index or name is an error that keeps the
     // current scene; returns false then.
     bool LoadScene(int index);
     bool LoadScene(const std::string& name);
@@ -51,6 +52,7 @@ private:
     int activeIndex_ = -1;
     int pendingIndex_ = -1;
     bool inFrame_ = false;
+    bool building_ = false; // a scene is being built and woken
     std::uint64_t seed_ = 1;
 };
 

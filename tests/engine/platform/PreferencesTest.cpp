@@ -1,0 +1,73 @@
+#include "engine/platform/FileSystem.h"
+#include "support/SceneFixture.h"
+
+#include <vector>
+
+using namespace Velmora;
+
+namespace {
+
+class PreferencesTest : public Testing::SceneFixture {
+protected:
+    Preferences& prefs() { return platform().preferences(); }
+    std::filesystem::path file() { return dataDir() / "prefs.json"; }
+    std::vector<std::filesystem::path> SetAside() {
+        std::vector<std::filesystem::path> out;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+            if (e.path().filename().string().starts_with("prefs.json.bad-")) out.push_back(e.path());
+        return out;
+    }
+};
+
+TEST_F(PreferencesTest, ValuesSurviveARestart) {
+    prefs().SetInt("coins", -12);
+    prefs().SetString("name", "Ada \"the\" barista");
+    prefs().SetInt("gone", 1);
+    prefs().DeleteKey("gone");
+    Restart();
+    EXPECT_EQ(prefs().GetInt("coins"), -12);
+    EXPECT_EQ(prefs().GetString("name"), "Ada \"the\" barista");
+    EXPECT_FALSE(prefs().HasKey("gone"));
+    EXPECT_FALSE(prefs().WasDamagedAtLoad());
+}
+
+TEST_F(PreferencesTest, ReadingTheOtherKindGivesTheDefault) {
+    prefs().SetString("s", "7");
+    prefs().SetInt("i", 7);
+    EXPECT_EQ(prefs().GetInt("s", -1), -1);
+    EXPECT_EQ(prefs().GetString("i", "none"), "none");
+    EXPECT_EQ(prefs().GetInt("absent", 3), 3);
+    // A key holds one kind: writing the other kind replaces it.
+    prefs().SetInt("s", 8);
+    EXPECT_EQ(prefs().GetString("s", "none"), "none");
+    EXPECT_EQ(prefs().GetInt("s"), 8);
+}
+
+TEST_F(PreferencesTest, ADamagedFileIsSetAsideReportedOnceAndTheStoreStartsEmpty) {
+    for (const char* damage : {"{\"coins\": 5", "", "[1, 2]", "{\"f\": 1.5}", "{\"b\": true}",
+                               "{\"big\": 4294967296}", "{\"o\": {}}", "\xff\xfe garbage"}) {
+        SCOPED_TRACE(::testing::Message() << "contents: " << damage);
+        for (const auto& p : SetAside())
+            std::filesystem::remove(p);
+        ASSERT_FALSE(FileSystem::WriteAtomically(file(), damage));
+        Testing::LogCapture log;
+        Restart();
+        EXPECT_TRUE(prefs().WasDamagedAtLoad());
+        EXPECT_FALSE(prefs().HasKey("coins"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("damaged"));
+        const auto aside = SetAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(FileSystem::ReadAll(aside[0]), std::string(damage)); // nothing of it is lost
+        EXPECT_FALSE(std::filesystem::exists(file()));
+
+        prefs().SetInt("coins", 9);
+        EXPECT_TRUE(prefs().Save());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        Restart();
+        EXPECT_FALSE(prefs().WasDamagedAtLoad());
+        EXPECT_EQ(prefs().GetInt("coins"), 9);
+    }
+}
+
+} // namespace
