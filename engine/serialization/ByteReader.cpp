@@ -1,5 +1,7 @@
 #include "engine/serialization/ByteReader.h"
 
+#include <cstring>
+
 namespace Velmora::Serialization {
 
 bool ByteReader::Fail(std::size_t at, std::string what) {
@@ -35,6 +37,18 @@ bool ByteReader::ReadI32(std::int32_t& out) {
 
 bool ByteReader::ReadString(std::string& out) {
     const std::size_t start = pos_;
+    std::string_view view;
+    if (!ReadStringView(view)) return false;
+    if (!IsValidUtf8(view.data(), view.size())) {
+        pos_ = start;
+        return Fail(start, "string is not valid UTF-8");
+    }
+    out.assign(view);
+    return true;
+}
+
+bool ByteReader::ReadStringView(std::string_view& out) {
+    const std::size_t start = pos_;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
         if (Remaining() < 1) {
@@ -60,12 +74,7 @@ bool ByteReader::ReadString(std::string& out) {
         return Fail(at, "string of " + std::to_string(length) + " bytes, only " + std::to_string(rem) +
                             " remain");
     }
-    const char* data = reinterpret_cast<const char*>(bytes_.data() + pos_);
-    if (!IsValidUtf8(data, length)) {
-        pos_ = start;
-        return Fail(start, "string is not valid UTF-8");
-    }
-    out.assign(data, length);
+    out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return true;
 }
@@ -74,6 +83,15 @@ bool IsValidUtf8(const char* data, std::size_t size) {
     const auto* s = reinterpret_cast<const unsigned char*>(data);
     std::size_t i = 0;
     while (i < size) {
+        // Names and ids are mostly ASCII: skip eight such bytes at a time.
+        if (size - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Velmora::Serialization {
 
@@ -24,6 +25,8 @@ public:
     bool ReadRaw(std::size_t size, std::uint64_t& out);
     // A 7-bit-encoded length (1 to 5 bytes, at most 2^31-1) followed by that many bytes of valid UTF-8.
     bool ReadString(std::string& out);
+    // The same bytes as a view into the input, not checked for UTF-8 (for names compared against known ones).
+    bool ReadStringView(std::string_view& out);
 
     std::size_t FailureOffset() const { return failOffset_; }
     const std::string& Failure() const { return failure_; }

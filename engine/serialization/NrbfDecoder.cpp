@@ -2,8 +2,10 @@
 
 #include "engine/serialization/ByteReader.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,6 +40,19 @@ std::string Hex(std::uint8_t b) {
     return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
+// A name from the input for a message: valid UTF-8 as is, otherwise its bytes escaped.
+std::string Printable(std::string_view s) {
+    if (IsValidUtf8(s.data(), s.size())) return std::string(s);
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            out += "\\x" + Hex(c).substr(2);
+    }
+    return out;
+}
+
 struct ClassMeta {
     std::shared_ptr<const ClassInfo> info;
     const RecordType* type = nullptr;
@@ -59,6 +74,10 @@ public:
         , registry_(registry)
         , limits_(limits) {
         nullBudget_ = bytes.size() * limits.nullsPerInputByte + 4096;
+        // Every object takes at least five bytes, so this never exceeds what the input can hold.
+        const std::size_t guess = std::min(bytes.size() / 16, limits.maxObjects);
+        tree_.objects.reserve(guess);
+        tree_.index.reserve(guess);
     }
 
     Result<RecordTree> Run() {
@@ -169,9 +188,11 @@ private:
         case BinaryType::SystemClass:
         case BinaryType::Class: {
             const std::size_t nameAt = in_.Offset();
-            if (!in_.ReadString(mt.className)) return Fail();
-            if (!registry_.KnowsTypeName(mt.className))
-                return Error{nameAt, "member type '" + mt.className + "' is not a registered record type"};
+            std::string_view name;
+            if (!in_.ReadStringView(name)) return Fail();
+            if (!registry_.KnowsTypeName(name))
+                return Error{nameAt, "member type '" + Printable(name) + "' is not a registered record type"};
+            mt.className.assign(name);
             if (mt.type == BinaryType::Class) {
                 const std::size_t libAt = in_.Offset();
                 std::int32_t lib = 0;
@@ -242,9 +263,11 @@ private:
         auto info = std::make_shared<ClassInfo>();
         if (!in_.ReadI32(id)) return Fail();
         const std::size_t nameAt = in_.Offset();
-        if (!in_.ReadString(info->name)) return Fail();
-        const RecordType* type = registry_.Find(info->name);
-        if (!type) return Error{nameAt, "record type '" + info->name + "' is not registered"};
+        std::string_view name;
+        if (!in_.ReadStringView(name)) return Fail();
+        const RecordType* type = registry_.Find(name);
+        if (!type) return Error{nameAt, "record type '" + Printable(name) + "' is not registered"};
+        info->name = type->name;
         const bool system = kind == kSystemClassWithMembersAndTypes;
         if (type->system != system)
             return Error{start, "record type '" + info->name + "' must be written " +
@@ -261,10 +284,12 @@ private:
         info->memberTypes.resize(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
             const std::size_t at = in_.Offset();
-            if (!in_.ReadString(info->memberNames[i])) return Fail();
-            if (info->memberNames[i] != type->members[i].name)
+            std::string_view member;
+            if (!in_.ReadStringView(member)) return Fail();
+            if (member != type->members[i].name)
                 return Error{at, "member " + std::to_string(i) + " of '" + info->name + "' must be '" +
-                                     type->members[i].name + "', found '" + info->memberNames[i] + "'"};
+                                     type->members[i].name + "', found '" + Printable(member) + "'"};
+            info->memberNames[i] = type->members[i].name;
         }
         for (std::int32_t i = 0; i < count; ++i) {
             auto bt = ReadBinaryType();
@@ -433,8 +458,8 @@ private:
         return std::get<ClassRecord>(body).members;
     }
 
-    // Declared type of the next slot of the top frame (copied: filling the slot may grow the object list).
-    MemberType SlotType() const {
+    // Declared type of the next slot of the top frame.
+    const MemberType& SlotType() const {
         const Frame& f = stack_.back();
         const auto& body = tree_.objects[f.object].body;
         if (f.isArray) return std::get<ArrayRecord>(body).element;
@@ -451,7 +476,9 @@ private:
     }
 
     Status FillNextSlot() {
-        const MemberType slot = SlotType();
+        // Only the kind is kept: the object list may grow while the slot is filled. Messages take a copy.
+        const MemberType& declared = SlotType();
+        MemberType slot{declared.type, declared.primitive, {}, {}};
         const bool inArray = stack_.back().isArray;
         const bool any = !inArray && SlotSpec().kind == MemberKind::Any;
         if (slot.type == BinaryType::Primitive) {

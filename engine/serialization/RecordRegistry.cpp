@@ -24,7 +24,7 @@ void RecordRegistry::Register(RecordType type) {
 }
 
 const RecordType* RecordRegistry::Find(std::string_view name) const {
-    auto it = types_.find(std::string(name));
+    auto it = types_.find(name);
     return it == types_.end() ? nullptr : &it->second;
 }
 

@@ -51,7 +51,11 @@ public:
     static const RecordRegistry& Game();
 
 private:
-    std::unordered_map<std::string, RecordType> types_;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, RecordType, Hash, std::equal_to<>> types_;
 };
 
 // Full names of the system types of the save file.

@@ -103,6 +103,14 @@ std::string Escape(const std::string& key) {
     return out;
 }
 
+// JSON pointer of `key` under `base`.
+std::string Child(const std::string& base, const std::string& key) {
+    std::string out = base;
+    out.push_back('/');
+    out.append(Escape(key));
+    return out;
+}
+
 class JsonReader {
 public:
     explicit JsonReader(const RecordRegistry& registry)
@@ -112,11 +120,11 @@ public:
         if (!j.is_object()) return Fail("", "expected an object of entities");
         SaveDocument doc;
         for (const auto& [entity, components] : j.items()) {
-            const std::string epath = "/" + Escape(entity);
+            const std::string epath = Child("", entity);
             if (!components.is_object()) return Fail(epath, "expected an object of component states");
             EntityState& state = doc[entity];
             for (const auto& [type, value] : components.items()) {
-                auto s = State(value, epath + "/" + Escape(type));
+                auto s = State(value, Child(epath, type));
                 if (!s) return s.error();
                 state.emplace(type, std::move(*s));
             }
@@ -143,7 +151,7 @@ private:
                 else if (v[i].is_string())
                     list.items.emplace_back(v[i].get<std::string>());
                 else
-                    return Fail(path + "/" + std::to_string(i), "expected a string or null");
+                    return Fail(Child(path, std::to_string(i)), "expected a string or null");
             }
             return StateValue{std::move(list)};
         }
@@ -207,9 +215,9 @@ private:
         for (const auto& [key, _] : v.items())
             if (key != "$type" && std::none_of(type->members.begin(), type->members.end(),
                                                [&](const MemberSpec& m) { return m.name == key; }))
-                return Fail(path + "/" + Escape(key), "'" + rec.typeName + "' has no field '" + key + "'");
+                return Fail(Child(path, key), "'" + rec.typeName + "' has no field '" + key + "'");
         for (const MemberSpec& m : type->members) {
-            const std::string fpath = path + "/" + Escape(m.name);
+            const std::string fpath = Child(path, m.name);
             if (!v.contains(m.name)) return Fail(fpath, "missing field");
             const Json& f = v[m.name];
             FieldValue fv = nullptr;
