@@ -105,9 +105,9 @@ public:
         } guard{s};
         for (std::size_t i = 0; i < count; ++i) {
             if (!s.slots[i].connected) continue;
-            // Keep the callback alive even if the handler disconnects itself mid-call.
-            std::shared_ptr<void> keep = s.slots[i].callback;
-            (*static_cast<Callback*>(keep.get()))(args...);
+            // No slot is erased while raising (compaction waits for the outermost raise to end), so the
+            // callback outlives its call even when the handler disconnects itself; no refcount traffic.
+            (*static_cast<Callback*>(s.slots[i].callback.get()))(args...);
         }
     }
 

@@ -239,20 +239,40 @@ void Scene::DestroyNow(GameObject& root) {
             child->parent_ = nullptr;
         go->transform_->children_.clear();
     }
+    if (batchingDestroy_) {
+        // Deleted together at the end of the batch: one pass over the scene's lists instead of one per root.
+        batchDoomed_.insert(batchDoomed_.end(), doomed.begin(), doomed.end());
+    } else {
+        DeleteDoomed(doomed);
+    }
+    ++structureVersion_;
+    anyDestroyed_ = true;
+}
+
+void Scene::DeleteDoomed(const std::vector<GameObject*>& doomed) {
+    if (doomed.empty()) return;
     std::erase_if(allComponents_, [](Component* c) { return c->gameObject().destroying_ && c->destroying_; });
-    // Delete children before parents so that no parent pointer outlives its target.
+    std::vector<std::unique_ptr<GameObject>> dying;
+    dying.reserve(doomed.size());
+    std::erase_if(objects_, [&](std::unique_ptr<GameObject>& p) {
+        if (!p->destroying_) return false;
+        dying.push_back(std::move(p));
+        return true;
+    });
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> byAddress;
+    byAddress.reserve(dying.size());
+    for (auto& p : dying)
+        byAddress.emplace(p.get(), std::move(p));
+    // Delete children before parents (doomed lists parents first) so that no parent pointer outlives its
+    // target.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-        GameObject* go = *it;
-        auto pos = std::find_if(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
-        std::unique_ptr<GameObject> dead = std::move(*pos);
-        objects_.erase(pos);
+        auto found = byAddress.find(*it);
+        if (found == byAddress.end()) continue;
+        std::unique_ptr<GameObject> dead = std::move(found->second);
         // Components first (reverse attachment order), the Transform last.
         while (!dead->components_.empty())
             dead->components_.pop_back();
     }
-    ++structureVersion_;
-    anyDestroyed_ = true;
 }
 
 void Scene::ProcessDestroyQueue() {
@@ -266,7 +286,9 @@ void Scene::ProcessDestroyQueue() {
             ++i;
         }
     }
-    // OnDestroy may destroy more: loop until quiet.
+    // OnDestroy may destroy more: loop until quiet. Objects destroyed here read as being destroyed until
+    // the loop ends, then all are deleted at once.
+    batchingDestroy_ = true;
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Ref<Component>> components;
         components.swap(destroyComponentQueue_);
@@ -277,6 +299,10 @@ void Scene::ProcessDestroyQueue() {
         for (auto& ref : objects)
             if (GameObject* go = ref.Get()) DestroyNow(*go);
     }
+    batchingDestroy_ = false;
+    std::vector<GameObject*> doomed;
+    doomed.swap(batchDoomed_);
+    DeleteDoomed(doomed);
     if (anyDestroyed_) {
         anyDestroyed_ = false;
         for (auto& s : systems_)
@@ -399,7 +425,7 @@ GameObject* Scene::Find(std::string_view objectName) const {
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (!o->transform_->parent()) out.push_back(o.get());
+        if (!o->destroying_ && !o->transform_->parent()) out.push_back(o.get());
     return out;
 }
 

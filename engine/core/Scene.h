@@ -137,6 +137,7 @@ private:
     void RunHook(HookList& list, unsigned hook);
     void ProcessDestroyQueue();
     void DestroyNow(GameObject& object);
+    void DeleteDoomed(const std::vector<GameObject*>& doomed);
     void DestroyComponentNow(Component& component);
     void RemoveFromLists(Component& component);
     void CompactLists();
@@ -162,6 +163,8 @@ private:
     int deferAwake_ = 0;
     bool closing_ = false;
     bool anyDestroyed_ = false;
+    bool batchingDestroy_ = false;
+    std::vector<GameObject*> batchDoomed_; // destroyed in this frame's destroy phase, deleted at its end
     std::uint64_t structureVersion_ = 0;
 
     // Per-type find cache, valid for one structureVersion.
