@@ -1,6 +1,10 @@
 # Flags every target of ours shares; third-party code never sees them.
 add_library(velmora_options INTERFACE)
 target_compile_options(velmora_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports impossible memcpy overlaps inside std::string at -O2 and above (a known false positive).
+  target_compile_options(velmora_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(velmora_options INTERFACE VELMORA_VERSION="${PROJECT_VERSION}")
 if(VELMORA_SANITIZE)
   target_compile_options(velmora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

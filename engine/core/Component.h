@@ -65,6 +65,8 @@ public:
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
     // Runs the routine at once up to its first wait; it is stopped when this component is disabled, loses
@@ -82,6 +84,7 @@ public:
 protected:
     friend class Scene;
     friend class GameObject;
+    friend class PhysicsWorld; // sends the trigger and collision callbacks
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -39,6 +39,7 @@ public:
     const std::string& name() const { return name_; }
     Platform& platform() const;
     bool HasPlatform() const { return platform_ != nullptr; }
+    bool IsClosing() const { return closing_; } // true while the destructor tears the objects down
 
     Time time;
     Random random;
