@@ -1,0 +1,175 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/animation/AnimatorSystem.h"
+#include "engine/core/Scene.h"
+
+#include <array>
+#include <cmath>
+
+namespace Velmora {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+constexpr auto kCrcTable = MakeCrcTable();
+
+bool IsFlag(AnimatorParameterType type) {
+    return type != AnimatorParameterType::Float;
+}
+
+} // namespace
+
+Animator::Animator() = default;
+
+int Animator::StringToHash(std::string_view name) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : name)
+        crc = kCrcTable[(crc ^ ch) & 0xFFu] ^ (crc >> 8);
+    return static_cast<int>(crc ^ 0xFFFFFFFFu);
+}
+
+void Animator::OnEnable() {
+    scene().System<AnimatorSystem>();
+}
+
+void Animator::SetController(AnimatorControllerPtr controller) {
+    controller_ = std::move(controller);
+    state_.clear();
+    stateTime_ = 0.0f;
+    if (!controller_) return;
+    for (const AnimatorParameter& p : controller_->machine().parameters) {
+        const int hash = StringToHash(p.name);
+        if (parameters_.contains(hash)) continue;
+        Parameter& slot = parameters_[hash];
+        slot.type = p.type;
+        slot.value = p.type == AnimatorParameterType::Float ? p.defaultFloat : (p.defaultBool ? 1.0f : 0.0f);
+    }
+    state_ = controller_->defaultState();
+}
+
+Animator::Parameter& Animator::Slot(int hash, AnimatorParameterType type) {
+    auto [it, added] = parameters_.try_emplace(hash);
+    if (added) it->second.type = type;
+    return it->second;
+}
+
+float Animator::GetFloat(int hash) const {
+    const auto it = parameters_.find(hash);
+    return it == parameters_.end() ? 0.0f : it->second.value;
+}
+
+void Animator::SetFloat(int hash, float value) {
+    Parameter& p = Slot(hash, AnimatorParameterType::Float);
+    p.value = value;
+    p.velocity = 0.0f;
+}
+
+void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) {
+    if (dampTime <= 0.0f) {
+        SetFloat(hash, value);
+        return;
+    }
+    Parameter& p = Slot(hash, AnimatorParameterType::Float);
+    if (deltaTime <= 0.0f) return;
+    // Critically damped spring, integrated in closed form (stable for any step).
+    const float omega = 2.0f / dampTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = p.value - value;
+    const float temp = (p.velocity + omega * change) * deltaTime;
+    p.velocity = (p.velocity - omega * temp) * decay;
+    float next = value + (change + temp) * decay;
+    // Never overshoot the target.
+    if ((value - p.value > 0.0f) == (next > value)) {
+        next = value;
+        p.velocity = 0.0f;
+    }
+    p.value = next;
+}
+
+bool Animator::GetBool(int hash) const {
+    const auto it = parameters_.find(hash);
+    return it != parameters_.end() && IsFlag(it->second.type) && it->second.value != 0.0f;
+}
+
+void Animator::SetBool(int hash, bool value) {
+    Slot(hash, AnimatorParameterType::Bool).value = value ? 1.0f : 0.0f;
+}
+
+void Animator::SetTrigger(int hash) {
+    Slot(hash, AnimatorParameterType::Trigger).value = 1.0f;
+}
+
+void Animator::ResetTrigger(int hash) {
+    Slot(hash, AnimatorParameterType::Trigger).value = 0.0f;
+}
+
+bool Animator::IsTriggerSet(int hash) const {
+    return GetBool(hash);
+}
+
+std::string Animator::currentClipName() const {
+    if (!controller_) return {};
+    const AnimatorState* state = controller_->FindState(state_);
+    return state ? controller_->ClipFor(*state) : std::string{};
+}
+
+void Animator::Play(std::string_view stateName) {
+    if (!controller_) return;
+    if (const AnimatorState* state = controller_->FindState(stateName)) Enter(state->name);
+}
+
+glm::vec3 Animator::bodyPosition() const {
+    return transform().TransformPoint(bodyOffset);
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+    switch (c.mode) {
+    case AnimatorCondition::Mode::If:
+        return GetBool(c.parameterHash);
+    case AnimatorCondition::Mode::IfNot:
+        return !GetBool(c.parameterHash);
+    case AnimatorCondition::Mode::Greater:
+        return GetFloat(c.parameterHash) > c.threshold;
+    case AnimatorCondition::Mode::Less:
+        return GetFloat(c.parameterHash) < c.threshold;
+    }
+    return false;
+}
+
+void Animator::Enter(const std::string& stateName) {
+    state_ = stateName;
+    stateTime_ = 0.0f;
+}
+
+void Animator::Advance(float deltaTime) {
+    if (!controller_) return;
+    stateTime_ += deltaTime * speed;
+    for (const AnimatorTransition& t : controller_->machine().transitions) {
+        if (!t.from.empty() && t.from != state_) continue;
+        if (t.from.empty() && t.to == state_) continue;
+        if (t.exitTime >= 0.0f && stateTime_ < t.exitTime) continue;
+        bool all = true;
+        for (const AnimatorCondition& c : t.conditions)
+            all = all && Holds(c);
+        if (!all) continue;
+        for (const AnimatorCondition& c : t.conditions) {
+            auto it = parameters_.find(c.parameterHash);
+            if (it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger)
+                it->second.value = 0.0f;
+        }
+        Enter(t.to);
+        return;
+    }
+}
+
+} // namespace Velmora

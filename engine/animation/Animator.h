@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/animation/RuntimeAnimatorController.h"
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Velmora {
+
+// Parameters and a small state machine for one character; the front end poses the character from
+// currentClipName(). Parameters are keyed by StringToHash of their names. A parameter that is set before it
+// was declared is created on the spot, so setters never fail; reading an unknown one gives 0 / false.
+//
+// The machine advances once per frame after every Update (AnimatorSystem), and only while the animator is
+// enabled on an active object; setters work at any time.
+class Animator final : public Component {
+public:
+    float speed = 1.0f; // multiplies the time the current state has played
+    // Where the character's centre of mass sits in its own space; bodyPosition() is its world point.
+    glm::vec3 bodyOffset{0.0f, 1.0f, 0.0f};
+
+    Animator();
+
+    // Stable across runs and platforms (CRC-32 of the UTF-8 bytes, as a signed 32-bit value).
+    static int StringToHash(std::string_view name);
+
+    // Keeps the values of parameters already set, adds the new controller's missing ones with their
+    // defaults and enters its default state. Null leaves the animator without states.
+    void SetController(AnimatorControllerPtr controller);
+    const AnimatorControllerPtr& runtimeAnimatorController() const { return controller_; }
+
+    float GetFloat(int hash) const;
+    void SetFloat(int hash, float value);
+    // Moves the value towards `value` by a critically damped step of deltaTime seconds that needs about
+    // dampTime seconds to settle. dampTime <= 0 sets it at once.
+    void SetFloat(int hash, float value, float dampTime, float deltaTime);
+    bool GetBool(int hash) const;
+    void SetBool(int hash, bool value);
+    // A trigger stays set until a transition consumes it or it is reset.
+    void SetTrigger(int hash);
+    void ResetTrigger(int hash);
+    bool IsTriggerSet(int hash) const;
+    bool HasParameter(int hash) const { return parameters_.contains(hash); }
+
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+
+    const std::string& currentStateName() const { return state_; }
+    bool IsInState(std::string_view stateName) const { return state_ == stateName; }
+    std::string currentClipName() const;
+    float stateTime() const { return stateTime_; } // seconds played in the current state, times speed
+    // Jumps to a state of the controller; an unknown name is ignored.
+    void Play(std::string_view stateName);
+
+    glm::vec3 bodyPosition() const;
+
+    // One step of the machine: advance the state's time, then take the first transition that holds.
+    void Advance(float deltaTime);
+
+protected:
+    void OnEnable() override;
+
+private:
+    struct Parameter {
+        AnimatorParameterType type = AnimatorParameterType::Float;
+        float value = 0.0f; // floats; bools and triggers are 0 or 1
+        float velocity = 0.0f;
+    };
+    Parameter& Slot(int hash, AnimatorParameterType type);
+    bool Holds(const AnimatorCondition& condition) const;
+    void Enter(const std::string& stateName);
+
+    AnimatorControllerPtr controller_;
+    std::unordered_map<int, Parameter> parameters_;
+    std::string state_;
+    float stateTime_ = 0.0f;
+};
+
+} // namespace Velmora
