@@ -1,0 +1,5 @@
+list(APPEND VELMORA_FRAMEWORK_SOURCES
+  Animations/AnimationController.cpp
+  Animations/AnimationControllerCarrier.cpp
+  Animations/AnimationControllerCustomer.cpp
+)
