@@ -1,3 +1,4 @@
 list(APPEND VELMORA_FRAMEWORK_SOURCES
   Utilities/PreferenceBool.cpp
 )
+list(APPEND VELMORA_FRAMEWORK_SOURCES Utilities/SerializableVector3.cpp)

@@ -1,0 +1,8 @@
+list(APPEND VELMORA_FRAMEWORK_SOURCES
+  Saving/ISaveable.cpp
+  Saving/StateAccess.cpp
+  Saving/StateCheck.cpp
+  Saving/SaveableEntity.cpp
+  Saving/SavingSystem.cpp
+  Saving/SavingWrapper.cpp
+)

@@ -1,0 +1,329 @@
+#include "SavingTestSupport.h"
+#include "engine/serialization/NrbfEncoder.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+using namespace SavingTest;
+using Velmora::GameObject;
+using Velmora::LogLevel;
+using Velmora::Testing::LogCapture;
+namespace S = Velmora::Serialization;
+
+namespace {
+
+using SavingSystemTest = SavingFixture;
+
+Record PoseRecord(SerializableVector3 position, SerializableVector3 angles) {
+    return Record{"PlayerMovement+MovementSaveData",
+                  {{"position", Velmora::Saving::Vector3Field(position)},
+                   {"rotation", Velmora::Saving::Vector3Field(angles)}}};
+}
+
+// A state the game has no kind for (a bare string), as a newer version might write.
+S::OpaqueValue OpaqueString(const std::string& text) {
+    S::OpaqueValue v;
+    v.tree.Add(1, S::StringRecord{text});
+    v.root = S::Ref{1};
+    return v;
+}
+
+TEST_F(SavingSystemTest, FirstRunDeletesAnOldFileAndTheFirstSaveHoldsOnlyTheCurrentEntities) {
+    Document old; // the preference store was cleared, the save file stayed
+    old["a"]["SavingTest.Counter"] = 99;
+    old["gone"]["SavingTest.Counter"] = 99;
+    WriteFile(old);
+    Counter* counter = nullptr;
+    Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_EQ(counter->value, 7);
+    EXPECT_EQ(counter->restores, 0);
+    EXPECT_EQ(platform().preferences().GetString("current_version"), "1.0");
+
+    counter->value = 3;
+    Pause();
+    Document expected;
+    expected["a"]["SavingTest.Counter"] = 3;
+    EXPECT_EQ(ReadFile(), expected);
+}
+
+TEST_F(SavingSystemTest, AMissingOrEmptyFileRestoresNothingAndTheNextSaveWritesAFullFile) {
+    for (bool emptyFile : {false, true}) {
+        SCOPED_TRACE(emptyFile ? "zero-length file" : "no file");
+        NewScene();
+        MarkVersionSeen();
+        std::filesystem::remove(SavePath());
+        if (emptyFile) WriteBytes({});
+        LogCapture log;
+        Counter* counter = nullptr;
+        Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
+        EXPECT_EQ(counter->restores, 0);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_TRUE(FilesStartingWith("save.sav.bad").empty());
+        Pause();
+        Document expected;
+        expected["a"]["SavingTest.Counter"] = 7;
+        EXPECT_EQ(ReadFile(), expected);
+    }
+}
+
+TEST_F(SavingSystemTest, EveryKindSurvivesARestartIncludingInactiveEntities) {
+    Counter* counter = nullptr;
+    Pose* pose = nullptr;
+    Wardrobe* wardrobe = nullptr;
+    auto entities = [&] {
+        GameObject& player = Entity<Counter, Pose>("player");
+        counter = player.GetComponent<Counter>();
+        pose = player.GetComponent<Pose>();
+        wardrobe = Entity<Wardrobe>("closet", /*active=*/false).GetComponent<Wardrobe>();
+    };
+    Run(entities);
+    counter->value = 1;
+    pose->position = {1.5f, -2.0f, 0.0f};
+    pose->angles = {-0.0f, 359.5f, std::numeric_limits<float>::min()};
+    wardrobe->items = {"hat", "mug"};
+    Pause(true);
+    counter->value = 42;
+    Pause(false); // coming back saves too
+
+    Restart();
+    Run(entities);
+    EXPECT_EQ(counter->value, 42);
+    EXPECT_EQ(SerializableVector3(pose->position), SerializableVector3(1.5f, -2.0f, 0.0f));
+    EXPECT_EQ(SerializableVector3(pose->angles),
+              SerializableVector3(-0.0f, 359.5f, std::numeric_limits<float>::min()));
+    EXPECT_EQ(wardrobe->items, (std::vector<std::string>{"hat", "mug"}));
+    EXPECT_EQ(SerializableVector3(glm::vec3(1.5f, -2.0f, 0.0f)).ToVector(), glm::vec3(1.5f, -2.0f, 0.0f));
+}
+
+TEST_F(SavingSystemTest, EntriesNobodyHasNowSurviveEveryLaterSaveUnchanged) {
+    MarkVersionSeen();
+    Document file;
+    file["elsewhere"]["SavingTest.Counter"] = 5;
+    file["elsewhere"]["Velmora.Store.StoreUI"] = S::StringList{{"hat", std::nullopt, "mug"}};
+    file["a"]["SavingTest.Counter"] = 9;
+    file["a"]["Retired"] = OpaqueString("from a newer version");
+    WriteFile(file);
+
+    LogCapture log;
+    Counter* counter = nullptr;
+    Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
+    EXPECT_EQ(counter->value, 9);
+    EXPECT_TRUE(log.Contains("'elsewhere'"));
+    EXPECT_TRUE(log.Contains("Retired"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    Document expected = file;
+    for (int i = 0; i < 2; ++i) {
+        counter->value = 20 + i;
+        Pause();
+        expected["a"]["SavingTest.Counter"] = 20 + i;
+        EXPECT_EQ(ReadFile(), expected);
+    }
+    Restart(); // a scene without any entity of the file
+    Run();
+    Pause();
+    EXPECT_EQ(ReadFile(), expected);
+}
+
+TEST_F(SavingSystemTest, AStateMissingOfTheWrongKindOrOutOfRangeKeepsDefaultsAndTheRestIsRestored) {
+    MarkVersionSeen();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Document file;
+    file["a"]["SavingTest.Counter"] = S::StringList{{"not a count"}};
+    file["a"]["SavingTest.Pose"] = PoseRecord({1, 2, 3}, {0, 90, 0});
+    file["b"]["SavingTest.Counter"] = 12; // no Pose entry
+    file["c"]["SavingTest.Counter"] = -5;
+    file["c"]["SavingTest.Pose"] = PoseRecord({nan, 0, 0}, {0, 180, 0});
+    file["d"]["SavingTest.Counter"] =
+        Record{"EntityUnlocker+SaveData", {{"discovered", true}, {"remainingPrice", 3}}};
+    file["e"]["SavingTest.Counter"] = OpaqueString("12");
+    WriteFile(file);
+
+    LogCapture log;
+    std::map<std::string, GameObject*> e;
+    Run([&] {
+        for (const char* id : {"a", "b", "c", "d", "e"})
+            e[id] = &Entity<Counter, Pose>(id);
+    });
+    auto counter = [&](const char* id) { return e[id]->GetComponent<Counter>()->value; };
+    auto pose = [&](const char* id) { return e[id]->GetComponent<Pose>(); };
+    EXPECT_EQ(counter("a"), 7);
+    EXPECT_EQ(pose("a")->position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(counter("b"), 12);
+    EXPECT_EQ(pose("b")->position, glm::vec3(10, 0, 10));
+    EXPECT_EQ(counter("c"), 0); // clamped
+    EXPECT_EQ(pose("c")->position, glm::vec3(10, 0, 10));
+    EXPECT_EQ(pose("c")->angles, glm::vec3(0, 180, 0));
+    EXPECT_EQ(counter("d"), 7);
+    EXPECT_EQ(counter("e"), 7);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);   // a, d and e: one report each
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2); // c's count and position
+    EXPECT_TRUE(log.Contains("entity 'a', component SavingTest.Counter: expected a state of kind int32"));
+    EXPECT_TRUE(std::filesystem::exists(SavePath()));
+}
+
+TEST_F(SavingSystemTest, SharedKeysOneEntryTheLaterWinsAndEveryHolderReceivesIt) {
+    std::vector<Counter*> twins, dups;
+    auto entities = [&] {
+        twins = Entity<Counter, Counter>("twins").GetComponents<Counter>();
+        dups = {Entity<Counter>("dup").GetComponent<Counter>(),
+                Entity<Counter>("dup").GetComponent<Counter>()};
+    };
+    Run(entities);
+    twins[0]->value = 1;
+    twins[1]->value = 2;
+    dups[0]->value = 3;
+    dups[1]->value = 4;
+    Pause();
+    Document expected;
+    expected["twins"]["SavingTest.Counter"] = 2;
+    expected["dup"]["SavingTest.Counter"] = 4;
+    EXPECT_EQ(ReadFile(), expected);
+
+    Restart();
+    Run(entities);
+    for (Counter* c : {twins[0], twins[1]})
+        EXPECT_EQ(c->value, 2);
+    for (Counter* c : {dups[0], dups[1]})
+        EXPECT_EQ(c->value, 4);
+}
+
+// The bytes of a save whose entity "b" holds an int32 where a map belongs.
+std::vector<std::uint8_t> EntityThatIsNotAMap() {
+    S::SaveDocument doc;
+    doc["a"]["SavingTest.Counter"] = 1;
+    doc["b"]["SavingTest.Counter"] = 2;
+    S::RecordTree tree = *S::TreeFromDocument(doc);
+    for (auto& obj : tree.objects) {
+        auto* pair = std::get_if<S::ClassRecord>(&obj.body);
+        if (!pair || pair->info->name != S::TypeNames::kStringObjectPair) continue;
+        const S::Object* key = tree.Find(std::get<S::Ref>(pair->members[0]).id);
+        if (std::get<S::StringRecord>(key->body).value == "b") pair->members[1] = S::Primitive::Int32(5);
+    }
+    return *S::EncodeNrbf(tree);
+}
+
+TEST_F(SavingSystemTest, AnUnreadableFileIsKeptAsideTheGameStartsAndTheNextSaveIsGood) {
+    Document doc;
+    doc["a"]["SavingTest.Counter"] = 3;
+    const auto good = *S::WriteSave(doc);
+    const std::string text = "this is not a save file";
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"damaged", std::vector<std::uint8_t>(text.begin(), text.end())},
+        {"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+        {"wrong root", S::EncodeOpaque(S::OpaqueValue{{}, S::Primitive::Int32(3)})},
+        {"entity not a map", EntityThatIsNotAMap()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        MarkVersionSeen();
+        WriteBytes(c.bytes);
+        LogCapture log;
+        Counter* counter = nullptr;
+        Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
+        EXPECT_EQ(counter->value, 7);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("save.sav cannot be read (at byte "));
+        const auto aside = FilesStartingWith("save.sav.bad-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(*S::ReadFileBytes(aside[0]), c.bytes);
+
+        counter->value = 4;
+        Pause();
+        Document expected;
+        expected["a"]["SavingTest.Counter"] = 4;
+        EXPECT_EQ(ReadFile(), expected);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        std::filesystem::remove(aside[0]);
+    }
+}
+
+TEST_F(SavingSystemTest, AWriteThatFailsAnywhereLeavesTheOldFileIntact) {
+    Counter* counter = nullptr;
+    Run([&] { counter = Entity<Counter, Pose>("a").GetComponent<Counter>(); });
+    Pause();
+    const auto old = FileBytes();
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, old.size() / 2, old.size() - 1}) {
+        SCOPED_TRACE("write fails after " + std::to_string(cut) + " bytes");
+        counter->value = 500;
+        saving->writeOptions.failAfterBytes = cut;
+        LogCapture log;
+        Pause();
+        EXPECT_EQ(FileBytes(), old);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(FilesStartingWith("save.sav").size(), 1u); // no temporary file left over
+    }
+    saving->writeOptions.failAfterBytes = static_cast<std::size_t>(-1);
+    Pause();
+    EXPECT_EQ(std::get<std::int32_t>(ReadFile()["a"]["SavingTest.Counter"]), 500);
+}
+
+TEST_F(SavingSystemTest, DamagedPreferencesRestoreTheSaveInsteadOfDeletingIt) {
+    Counter* counter = nullptr;
+    auto entities = [&] { counter = Entity<Counter>("a").GetComponent<Counter>(); };
+    Run(entities);
+    counter->value = 55;
+    Pause();
+    ASSERT_TRUE(platform().preferences().Save());
+    std::ofstream(dataDir() / "prefs.json", std::ios::trunc) << "{ \"current_version\": ";
+
+    LogCapture log; // also takes the preference store's own report
+    Restart();
+    ASSERT_TRUE(platform().preferences().WasDamagedAtLoad());
+    Run(entities);
+    EXPECT_EQ(counter->value, 55);
+    EXPECT_TRUE(std::filesystem::exists(SavePath()));
+    EXPECT_TRUE(log.Contains("preferences were damaged"));
+}
+
+TEST_F(SavingSystemTest, AVersionChangeDeletesTheSaveOnlyWithForceWipe) {
+    const struct {
+        bool forceWipe;
+        const char* stored;
+        bool restored;
+    } cases[] = {{false, "0.9", true}, {true, "0.9", false}, {true, "1.0", true}, {false, "1.0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.forceWipe ? "forceWipe, " : "") + "stored " + c.stored);
+        NewScene();
+        forceWipe = c.forceWipe;
+        MarkVersionSeen(c.stored);
+        Document doc;
+        doc["a"]["SavingTest.Counter"] = 3;
+        WriteFile(doc);
+        Counter* counter = nullptr;
+        Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
+        EXPECT_EQ(counter->value, c.restored ? 3 : 7);
+        EXPECT_EQ(std::filesystem::exists(SavePath()), c.restored);
+        EXPECT_EQ(platform().preferences().GetString("current_version"), "1.0");
+    }
+}
+
+TEST_F(SavingSystemTest, WithoutItsCollaboratorsNothingIsDeletedRestoredOrWritten) {
+    MarkVersionSeen();
+    Document doc;
+    doc["a"]["SavingTest.Counter"] = 3;
+    WriteFile(doc);
+    const auto bytes = FileBytes();
+    LogCapture log;
+    Counter* counter = nullptr;
+    {
+        auto guard = scene().DeferAwake();
+        GameObject& go = scene().CreateObject("saving"); // no VersionManager in the scene
+        go.AddComponent<Velmora::Saving::SavingSystem>();
+        go.AddComponent<Velmora::Saving::SavingWrapper>();
+        scene().CreateObject("lonely wrapper").AddComponent<Velmora::Saving::SavingWrapper>();
+        counter = Entity<Counter>("a").GetComponent<Counter>();
+    }
+    EXPECT_EQ(counter->value, 7);
+    EXPECT_TRUE(log.Contains("no VersionManager"));
+    EXPECT_TRUE(log.Contains("SavingWrapper on 'lonely wrapper': no SavingSystem"));
+    EXPECT_EQ(FileBytes(), bytes);
+}
+
+} // namespace
