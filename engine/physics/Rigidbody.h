@@ -8,6 +8,9 @@
 namespace Velmora {
 
 class Collider;
+namespace PhysicsDetail {
+struct Body;
+}
 
 // How AddForce and AddTorque apply their vector: Force (newtons, over the next fixed step), Acceleration
 // (over the next step, mass ignored), Impulse (at once, newton-seconds), VelocityChange (at once, mass
@@ -51,10 +54,12 @@ protected:
 private:
     friend class PhysicsWorld;
     void Changed();
+    PhysicsDetail::Body* body() const; // the body this drives in the world, or null
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
     glm::vec3 pendingForce_{0.0f};
     glm::vec3 pendingTorque_{0.0f};
+    bool active_ = false; // between OnEnable and OnDisable
 };
 
 } // namespace Velmora

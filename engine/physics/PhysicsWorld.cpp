@@ -1,0 +1,670 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Velmora {
+
+using namespace PhysicsDetail;
+
+namespace {
+
+constexpr float kFarRay = 1.0e5f; // stands for an unbounded query
+constexpr float kMinExtent = 1.0e-3f;
+
+bool InWorldLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayerCount;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const BodySignature& s) {
+    const glm::vec3 k = s.scale;
+    switch (s.shapeKind) {
+    case 1: // sphere
+        return std::make_unique<btSphereShape>(std::max(s.radius * std::max({k.x, k.y, k.z}), kMinExtent));
+    case 2: { // capsule
+        const int axis = s.direction;
+        const float r = std::max(s.radius * std::max(k[(axis + 1) % 3], k[(axis + 2) % 3]), kMinExtent);
+        const float cylinder = std::max(s.height * k[axis] - 2.0f * r, 0.0f);
+        if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+    default: {
+        const glm::vec3 half = glm::max(s.size * k * 0.5f, glm::vec3(kMinExtent));
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        // A margin larger than the box would swell it.
+        box->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
+        return box;
+    }
+    }
+}
+
+Collider& ColliderOf(const Body& b) {
+    return *b.collider;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------- Impl
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o)
+    : owner(o) {
+    matrix.fill(~0u);
+    filter.impl = this;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(btVector3(0, 0, 0)); // per body, see Sync
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& b : bodies)
+        RemoveFromWorld(*b);
+}
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const Body* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Body* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return true;
+    if (&a->collider->gameObject() == &b->collider->gameObject()) return false;
+    if (!impl->LayersCollide(a->signature.layer, b->signature.layer)) return false;
+    if (a->signature.trigger || b->signature.trigger) return a->Moves() || b->Moves();
+    // Solid pairs matter only when something is simulated.
+    return a->signature.kind == BodyKind::Dynamic || b->signature.kind == BodyKind::Dynamic;
+}
+
+BodySignature PhysicsWorld::Impl::SignatureOf(const Body& b) const {
+    Collider& c = ColliderOf(b);
+    const Collider::ShapeData d = c.shapeData();
+    BodySignature s;
+    if (dynamic_cast<const CharacterController*>(&c))
+        s.kind = BodyKind::Controller;
+    else if (b.rigidbody)
+        s.kind = b.rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+    s.trigger = c.isTrigger && s.kind != BodyKind::Controller;
+    s.layer = InWorldLayer(c.gameObject().layer) ? c.gameObject().layer : 0;
+    s.shapeKind = static_cast<int>(d.kind);
+    s.size = d.size;
+    s.radius = d.radius;
+    s.height = d.height;
+    s.direction = d.direction;
+    s.scale = glm::abs(c.transform().lossyScale());
+    if (b.rigidbody) {
+        s.mass = b.rigidbody->mass;
+        s.freezeRotation = b.rigidbody->freezeRotation;
+    }
+    return s;
+}
+
+btTransform PhysicsWorld::Impl::BulletPose(const Body& b, const glm::vec3& position,
+                                           const glm::quat& rotation) const {
+    if (b.signature.kind == BodyKind::Controller)
+        return btTransform(btQuaternion::getIdentity(), ToBt(position + rotation * b.offset));
+    return btTransform(ToBt(rotation), ToBt(position + rotation * b.offset));
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
+    if (!b.object) return;
+    if (btRigidBody* rb = b.rigid(); rb && b.rigidbody && b.signature.kind == BodyKind::Dynamic) {
+        b.rigidbody->velocity_ = ToGlm(rb->getLinearVelocity());
+        b.rigidbody->angularVelocity_ = ToGlm(rb->getAngularVelocity());
+    }
+    world.removeCollisionObject(b.object.get());
+    b.object.reset();
+    b.shape.reset();
+}
+
+void PhysicsWorld::Impl::Rebuild(Body& b) {
+    RemoveFromWorld(b);
+    Collider& c = ColliderOf(b);
+    b.rigidbody = c.attachedRigidbody();
+    if (b.rigidbody && !b.rigidbody->active_) b.rigidbody = nullptr;
+    const BodyKind previous = b.signature.kind;
+    b.signature = SignatureOf(b);
+    const BodySignature& s = b.signature;
+    b.shape = MakeShape(s);
+    b.offset = c.center * s.scale;
+    b.position = c.transform().position();
+    b.rotation = c.transform().rotation();
+    const btTransform pose = BulletPose(b, b.position, b.rotation);
+
+    int flags = 0;
+    if (s.kind == BodyKind::Kinematic || s.kind == BodyKind::Dynamic) {
+        Rigidbody& rb = *b.rigidbody;
+        if (s.kind == BodyKind::Kinematic && previous == BodyKind::Dynamic)
+            rb.velocity_ = rb.angularVelocity_ = {};
+        const float mass = s.kind == BodyKind::Dynamic ? std::max(rb.mass, 1.0e-4f) : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f) b.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        info.m_friction = 0.5f;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (s.kind == BodyKind::Kinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            body->setLinearVelocity(ToBt(rb.velocity_));
+            body->setAngularVelocity(ToBt(rb.angularVelocity_));
+            if (s.freezeRotation) body->setAngularFactor(0.0f);
+        }
+        b.object = std::move(body);
+    } else {
+        b.object = std::make_unique<btCollisionObject>();
+        b.object->setCollisionShape(b.shape.get());
+        b.object->setWorldTransform(pose);
+        flags |= s.kind == BodyKind::Controller ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                : btCollisionObject::CF_STATIC_OBJECT;
+        b.object->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.object->setCollisionFlags(b.object->getCollisionFlags() | flags);
+    b.object->setUserPointer(&b);
+    if (btRigidBody* rb = b.rigid())
+        world.addRigidBody(rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    else
+        world.addCollisionObject(b.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::BuildPending() {
+    for (Body* b : pending)
+        if (!b->object) Rebuild(*b);
+    pending.clear();
+}
+
+void PhysicsWorld::Impl::Sync() {
+    pending.clear();
+    if (matrixChanged) {
+        matrixChanged = false;
+        for (auto& b : bodies)
+            if (b->object) world.refreshBroadphaseProxy(b->object.get());
+    }
+    const btVector3 gravity = ToBt(owner.gravity);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Body& b = *bodies[i];
+        Collider& c = ColliderOf(b);
+        if (!b.object || !(SignatureOf(b) == b.signature)) {
+            Rebuild(b);
+        } else {
+            const glm::vec3 position = c.transform().position();
+            const glm::quat rotation = c.transform().rotation();
+            if (position != b.position || rotation != b.rotation) {
+                b.position = position;
+                b.rotation = rotation;
+                const btTransform pose = BulletPose(b, position, rotation);
+                b.object->setWorldTransform(pose);
+                if (b.signature.kind == BodyKind::Dynamic) {
+                    b.object->setInterpolationWorldTransform(pose);
+                    b.object->activate(true);
+                }
+                world.updateSingleAabb(b.object.get());
+                if (!b.moved && b.signature.kind == BodyKind::Static) {
+                    b.moved = true; // zones may see it now: pair it again
+                    world.refreshBroadphaseProxy(b.object.get());
+                }
+            }
+        }
+        if (b.signature.kind != BodyKind::Dynamic) {
+            if (b.rigidbody) b.rigidbody->pendingForce_ = b.rigidbody->pendingTorque_ = {};
+            continue;
+        }
+        btRigidBody& body = *b.rigid();
+        Rigidbody& rb = *b.rigidbody;
+        body.setGravity(rb.useGravity ? gravity : btVector3(0, 0, 0));
+        const float linear = 1.0f - std::exp(-std::max(rb.drag, 0.0f));
+        const float angular = 1.0f - std::exp(-std::max(rb.angularDrag, 0.0f));
+        if (body.getLinearDamping() != linear || body.getAngularDamping() != angular)
+            body.setDamping(linear, angular);
+        if (rb.pendingForce_ != glm::vec3(0.0f) || rb.pendingTorque_ != glm::vec3(0.0f)) {
+            body.applyCentralForce(ToBt(rb.pendingForce_));
+            body.applyTorque(ToBt(rb.pendingTorque_));
+            body.activate(true);
+            rb.pendingForce_ = rb.pendingTorque_ = {};
+        }
+        b.velocityBeforeStep = ToGlm(body.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (auto& bp : bodies) {
+        Body& b = *bp;
+        if (b.signature.kind != BodyKind::Dynamic || !b.object || !b.object->isActive()) continue;
+        btRigidBody& body = *b.rigid();
+        const btTransform& t = body.getWorldTransform();
+        const glm::quat rotation = glm::normalize(ToGlm(t.getRotation()));
+        const glm::vec3 position = ToGlm(t.getOrigin()) - rotation * b.offset;
+        Transform& tr = b.collider->transform();
+        tr.SetPositionAndRotation(position, rotation);
+        b.position = tr.position();
+        b.rotation = tr.rotation();
+        b.rigidbody->velocity_ = ToGlm(body.getLinearVelocity());
+        b.rigidbody->angularVelocity_ = ToGlm(body.getAngularVelocity());
+    }
+}
+
+void PhysicsWorld::Impl::CollectPairs() {
+    next.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int contacts = m->getNumContacts();
+        if (contacts == 0) continue;
+        Body* a = BodyOf(m->getBody0());
+        Body* b = BodyOf(m->getBody1());
+        if (!a || !b) continue;
+        int deepest = 0;
+        for (int k = 1; k < contacts; ++k)
+            if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
+        const btManifoldPoint& cp = m->getContactPoint(deepest);
+        const bool trigger = a->signature.trigger || b->signature.trigger;
+        if (trigger && cp.getDistance() > 0.0f) continue; // near, not touching
+        Pair p;
+        p.trigger = trigger;
+        p.lo = std::min(a->collider->serial_, b->collider->serial_);
+        p.hi = std::max(a->collider->serial_, b->collider->serial_);
+        bool aFirst = a->collider->serial_ < b->collider->serial_;
+        if (trigger && a->signature.trigger != b->signature.trigger) aFirst = a->signature.trigger;
+        Body* first = aFirst ? a : b;
+        Body* second = aFirst ? b : a;
+        p.first = first->collider;
+        p.second = second->collider;
+        if (!trigger) {
+            // Bullet's normal points from body 1 to body 0.
+            const glm::vec3 n = ToGlm(cp.m_normalWorldOnB);
+            p.normal = aFirst ? n : -n;
+            p.point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+            auto velocity = [](const Body& body) {
+                if (body.signature.kind == BodyKind::Dynamic) return body.velocityBeforeStep;
+                if (body.signature.kind == BodyKind::Kinematic)
+                    return ToGlm(body.rigid()->getLinearVelocity());
+                return glm::vec3(0.0f);
+            };
+            p.firstVelocity = velocity(*first);
+            p.secondVelocity = velocity(*second);
+        }
+        next.push_back(std::move(p));
+    }
+    std::sort(next.begin(), next.end(),
+              [](const Pair& x, const Pair& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+    next.erase(std::unique(next.begin(), next.end(),
+                           [](const Pair& x, const Pair& y) { return x.lo == y.lo && x.hi == y.hi; }),
+               next.end());
+}
+
+void PhysicsWorld::Impl::Diff() {
+    events.clear();
+    std::size_t i = 0, j = 0;
+    auto less = [](const Pair& x, const Pair& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
+    while (i < current.size() || j < next.size()) {
+        if (j == next.size() || (i < current.size() && less(current[i], next[j]))) {
+            if (current[i].trigger && current[i].told) events.push_back({EventKind::Exit, current[i]});
+            ++i;
+        } else if (i == current.size() || less(next[j], current[i])) {
+            events.push_back({next[j].trigger ? EventKind::Enter : EventKind::Collide, next[j]});
+            ++j;
+        } else {
+            Pair& p = next[j];
+            if (p.trigger != current[i].trigger) {
+                // Switched between trigger and solid: the old kind ends, the new one begins.
+                if (current[i].trigger && current[i].told) events.push_back({EventKind::Exit, current[i]});
+                events.push_back({p.trigger ? EventKind::Enter : EventKind::Collide, p});
+            } else {
+                p.told = current[i].told;
+                if (!p.told)
+                    events.push_back({p.trigger ? EventKind::Enter : EventKind::Collide, p});
+                else if (p.trigger)
+                    events.push_back({EventKind::Stay, p});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    current.swap(next);
+}
+
+PhysicsWorld::Impl::Pair* PhysicsWorld::Impl::Find(std::uint64_t lo, std::uint64_t hi) {
+    auto it = std::lower_bound(current.begin(), current.end(), std::make_pair(lo, hi),
+                               [](const Pair& p, const std::pair<std::uint64_t, std::uint64_t>& k) {
+                                   return p.lo != k.first ? p.lo < k.first : p.hi < k.second;
+                               });
+    return it != current.end() && it->lo == lo && it->hi == hi ? &*it : nullptr;
+}
+
+void PhysicsWorld::Impl::SendTrigger(EventKind kind, Collider& receiver, Collider& other) {
+    GameObject& go = receiver.gameObject();
+    Ref<GameObject> alive(&go);
+    Ref<Collider> otherAlive(&other);
+    const std::size_t count = go.components().size();
+    for (std::size_t i = 0; i < count && alive && otherAlive && i < go.components().size(); ++i) {
+        Component& c = *go.components()[i];
+        if (c.IsBeingDestroyed()) continue;
+        try {
+            if (kind == EventKind::Enter)
+                c.OnTriggerEnter(other);
+            else if (kind == EventKind::Stay)
+                c.OnTriggerStay(other);
+            else
+                c.OnTriggerExit(other);
+        } catch (const std::exception& e) {
+            Log::Error("trigger callback of a component on '" + go.name + "': " + e.what());
+        } catch (...) {
+            Log::Error("trigger callback of a component on '" + go.name + "' failed");
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SendCollision(const Pair& p, bool toFirst) {
+    Collider* receiver = toFirst ? p.first.Get() : p.second.Get();
+    Collider* other = toFirst ? p.second.Get() : p.first.Get();
+    if (!receiver || !other) return;
+    Collision collision;
+    collision.collider = other;
+    collision.gameObject = &other->gameObject();
+    collision.rigidbody = other->attachedRigidbody();
+    collision.point = p.point;
+    collision.normal = toFirst ? p.normal : -p.normal;
+    collision.relativeVelocity =
+        toFirst ? p.secondVelocity - p.firstVelocity : p.firstVelocity - p.secondVelocity;
+    GameObject& go = receiver->gameObject();
+    Ref<GameObject> alive(&go);
+    Ref<Collider> otherAlive(other);
+    const std::size_t count = go.components().size();
+    for (std::size_t i = 0; i < count && alive && otherAlive && i < go.components().size(); ++i) {
+        Component& c = *go.components()[i];
+        if (c.IsBeingDestroyed()) continue;
+        try {
+            c.OnCollisionEnter(collision);
+        } catch (const std::exception& e) {
+            Log::Error("OnCollisionEnter of a component on '" + go.name + "': " + e.what());
+        } catch (...) {
+            Log::Error("OnCollisionEnter of a component on '" + go.name + "' failed");
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Dispatch() {
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        const Event& e = events[k];
+        Collider* first = e.pair.first.Get();
+        Collider* second = e.pair.second.Get();
+        if (!first || !second) continue;
+        const std::uint64_t lo = e.pair.lo, hi = e.pair.hi;
+        switch (e.kind) {
+        case EventKind::Exit:
+            if (e.pair.told & 1u) SendTrigger(EventKind::Exit, *first, *second);
+            if ((e.pair.told & 2u) && e.pair.first && e.pair.second)
+                SendTrigger(EventKind::Exit, *second, *first);
+            break;
+        case EventKind::Enter:
+        case EventKind::Stay:
+            if (Pair* p = Find(lo, hi)) {
+                p->told |= 1u;
+                SendTrigger(e.kind, *first, *second);
+            }
+            if (Pair* p = Find(lo, hi); p && e.pair.first && e.pair.second) {
+                p->told |= 2u;
+                SendTrigger(e.kind, *second, *first);
+            }
+            break;
+        case EventKind::Collide:
+            if (Pair* p = Find(lo, hi)) {
+                p->told = 3u;
+                const Pair copy = *p;
+                SendCollision(copy, true);
+                SendCollision(copy, false);
+            }
+            break;
+        }
+    }
+    events.clear();
+}
+
+// ---------------------------------------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene)
+    , impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& b : impl_->bodies)
+        b->collider->body_ = nullptr;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.body_) return;
+    Impl& I = *impl_;
+    if (c.serial_ == 0) c.serial_ = I.nextSerial++;
+    auto owned = std::make_unique<Body>();
+    Body& b = *owned;
+    b.collider = &c;
+    b.index = I.bodies.size();
+    I.bodies.push_back(std::move(owned));
+    c.body_ = &b;
+    // Built at the next step or query, so that fields set right after AddComponent count.
+    I.pending.push_back(&b);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    Impl& I = *impl_;
+    Body* b = c.body_;
+    if (!b) return;
+    const bool drove = b->rigidbody != nullptr;
+    I.RemoveFromWorld(*b);
+    std::erase(I.pending, b);
+    c.body_ = nullptr;
+    const std::size_t index = b->index;
+    if (index + 1 != I.bodies.size()) {
+        std::swap(I.bodies[index], I.bodies.back());
+        I.bodies[index]->index = index;
+    }
+    I.bodies.pop_back();
+
+    std::vector<Impl::Pair> gone;
+    const std::uint64_t serial = c.serial_;
+    for (auto& p : I.current)
+        if (p.lo == serial || p.hi == serial) gone.push_back(p);
+    if (!gone.empty())
+        std::erase_if(I.current, [&](const Impl::Pair& p) { return p.lo == serial || p.hi == serial; });
+
+    // Another collider on the object may now be the one its Rigidbody drives.
+    if (drove && !c.gameObject().IsBeingDestroyed())
+        for (Collider* other : c.gameObject().GetComponents<Collider>())
+            if (other != &c && other->body_) Refresh(*other);
+
+    if (scene_.IsClosing()) return;
+    for (const Impl::Pair& p : gone) {
+        if (!p.trigger) continue;
+        Collider* first = p.first.Get();
+        Collider* second = p.second.Get();
+        if (first && second && (p.told & 1u)) I.SendTrigger(Impl::EventKind::Exit, *first, *second);
+        first = p.first.Get();
+        second = p.second.Get();
+        if (first && second && (p.told & 2u)) I.SendTrigger(Impl::EventKind::Exit, *second, *first);
+    }
+}
+
+void PhysicsWorld::Refresh(Collider& c) {
+    if (c.body_ && c.body_->object) impl_->Rebuild(*c.body_);
+}
+
+void PhysicsWorld::FixedStep(Scene& scene) {
+    Impl& I = *impl_;
+    I.Sync();
+    I.world.stepSimulation(scene.time.fixedDeltaTime, 0, scene.time.fixedDeltaTime);
+    I.WriteBack();
+    I.CollectPairs();
+    I.Diff();
+    I.Dispatch();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->bodies.size();
+}
+
+std::size_t PhysicsWorld::triggerPairCount() const {
+    std::size_t n = 0;
+    for (const auto& p : impl_->current)
+        n += p.trigger ? 1 : 0;
+    return n;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!InWorldLayer(a) || !InWorldLayer(b)) {
+        Log::Error("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
+                   std::to_string(b));
+        return;
+    }
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (ignore)
+            impl_->matrix[x] &= ~(1u << y);
+        else
+            impl_->matrix[x] |= 1u << y;
+    }
+    impl_->matrixChanged = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (!InWorldLayer(a) || !InWorldLayer(b)) return false;
+    return !impl_->LayersCollide(a, b);
+}
+
+namespace {
+
+// Queries read the colliders' fields as they are now, not as of the last step.
+bool Accepts(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers) {
+    const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!b) return false;
+    if (!(mask & LayerBit(b->collider->gameObject().layer))) return false;
+    return triggers || !b->collider->isTrigger || b->signature.kind == BodyKind::Controller;
+}
+
+struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, LayerMask m, bool t)
+        : ClosestRayResultCallback(from, to)
+        , mask(m)
+        , triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
+    LayerMask mask;
+    bool triggers;
+};
+
+struct AllRays final : btCollisionWorld::AllHitsRayResultCallback {
+    AllRays(const btVector3& from, const btVector3& to, LayerMask m, bool t)
+        : AllHitsRayResultCallback(from, to)
+        , mask(m)
+        , triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
+    LayerMask mask;
+    bool triggers;
+};
+
+struct Overlaps final : btCollisionWorld::ContactResultCallback {
+    Overlaps(LayerMask m, bool t, const btCollisionObject* p)
+        : mask(m)
+        , triggers(t)
+        , probe(p) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other =
+            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        if (Body* body = BodyOf(other)) hits.push_back(body->collider);
+        return 0;
+    }
+    LayerMask mask;
+    bool triggers;
+    const btCollisionObject* probe;
+    std::vector<Collider*> hits;
+};
+
+} // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, LayerMask layerMask, TriggerQuery triggers) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask layerMask,
+                           TriggerQuery triggers) {
+    if (autoSyncTransforms) SyncTransforms();
+    impl_->BuildPending();
+    if (glm::dot(ray.direction, ray.direction) == 0.0f || !(maxDistance > 0.0f)) return false;
+    const float length = std::min(maxDistance, kFarRay);
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
+    const bool withTriggers =
+        triggers == TriggerQuery::Collide || (triggers == TriggerQuery::UseGlobal && queriesHitTriggers);
+    ClosestRay cb(from, to, layerMask, withTriggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    Body* body = BodyOf(cb.m_collisionObject);
+    if (!body) return false;
+    hit.collider = body->collider;
+    hit.point = ToGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * length;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask,
+                                                 TriggerQuery triggers) {
+    std::vector<RaycastHit> out;
+    if (autoSyncTransforms) SyncTransforms();
+    impl_->BuildPending();
+    if (glm::dot(ray.direction, ray.direction) == 0.0f || !(maxDistance > 0.0f)) return out;
+    const float length = std::min(maxDistance, kFarRay);
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
+    const bool withTriggers =
+        triggers == TriggerQuery::Collide || (triggers == TriggerQuery::UseGlobal && queriesHitTriggers);
+    AllRays cb(from, to, layerMask, withTriggers);
+    impl_->world.rayTest(from, to, cb);
+    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+        Body* body = BodyOf(cb.m_collisionObjects[i]);
+        if (!body) continue;
+        out.push_back({ToGlm(cb.m_hitPointWorld[i]), glm::normalize(ToGlm(cb.m_hitNormalWorld[i])),
+                       cb.m_hitFractions[i] * length, body->collider});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool PhysicsWorld::Pick(const Camera& camera, const glm::vec2& screenPoint, RaycastHit& hit,
+                        float maxDistance, LayerMask layerMask, TriggerQuery triggers) {
+    return Raycast(camera.ScreenPointToRay(screenPoint), hit, maxDistance, layerMask, triggers);
+}
+
+std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                                        LayerMask layerMask, TriggerQuery triggers) {
+    out.clear();
+    if (autoSyncTransforms) SyncTransforms();
+    impl_->BuildPending();
+    btSphereShape shape(std::max(radius, kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    const bool withTriggers =
+        triggers == TriggerQuery::Collide || (triggers == TriggerQuery::UseGlobal && queriesHitTriggers);
+    Overlaps cb(layerMask, withTriggers, &probe);
+    impl_->world.contactTest(&probe, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](Collider* a, Collider* b) { return a->serial_ < b->serial_; });
+    cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
+    out = std::move(cb.hits);
+    return out.size();
+}
+
+} // namespace Velmora

@@ -1,0 +1,22 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+namespace Velmora {
+
+Bounds SphereCollider::bounds() const {
+    const glm::vec3 s = glm::abs(transform().lossyScale());
+    const float r = std::abs(radius) * std::max({s.x, s.y, s.z});
+    return {WorldCenter(), glm::vec3(r)};
+}
+
+Collider::ShapeData SphereCollider::shapeData() const {
+    ShapeData d;
+    d.kind = ShapeKind::Sphere;
+    d.radius = std::abs(radius);
+    return d;
+}
+
+} // namespace Velmora

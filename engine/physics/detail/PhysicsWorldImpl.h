@@ -1,0 +1,74 @@
+#pragma once
+
+// Private to engine/physics.
+
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsBody.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Velmora {
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    // Trigger overlaps and solid contacts, keyed by the two colliders' serials (lo < hi).
+    struct Pair {
+        std::uint64_t lo = 0, hi = 0;
+        Ref<Collider> first, second; // first is told first: the trigger of a trigger pair
+        bool trigger = false;
+        unsigned told = 0; // bit 0: first's object got the enter, bit 1: second's
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f}; // from second towards first
+        glm::vec3 firstVelocity{0.0f}, secondVelocity{0.0f};
+    };
+    enum class EventKind { Enter, Stay, Exit, Collide };
+    struct Event {
+        EventKind kind;
+        Pair pair;
+    };
+
+    struct Filter final : btOverlapFilterCallback {
+        const Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    bool LayersCollide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
+    void Rebuild(PhysicsDetail::Body& body);
+    void RemoveFromWorld(PhysicsDetail::Body& body);
+    PhysicsDetail::BodySignature SignatureOf(const PhysicsDetail::Body& body) const;
+    btTransform BulletPose(const PhysicsDetail::Body& body, const glm::vec3& position,
+                           const glm::quat& rotation) const;
+    void Sync();
+    void BuildPending(); // colliders joined since the last step or query
+    void WriteBack();
+    void CollectPairs();
+    void Diff();
+    void Dispatch();
+    Pair* Find(std::uint64_t lo, std::uint64_t hi);
+    void SendTrigger(EventKind kind, Collider& receiver, Collider& other);
+    void SendCollision(const Pair& pair, bool toFirst);
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+
+    std::vector<std::unique_ptr<PhysicsDetail::Body>> bodies;
+    std::vector<PhysicsDetail::Body*> pending;
+    std::array<std::uint32_t, 32> matrix;
+    bool matrixChanged = false;
+    std::uint64_t nextSerial = 1;
+    std::vector<Pair> current, next;
+    std::vector<Event> events;
+};
+
+} // namespace Velmora
