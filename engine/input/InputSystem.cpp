@@ -1,10 +1,25 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/PointerTarget.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace Velmora {
+
+namespace {
+// A handler that throws ends only its own call, as a throwing component hook does.
+template <class F> void Deliver(PointerTarget& target, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " on '" + target.gameObject().name + "': " + e.what());
+    }
+}
+} // namespace
 
 void InputSystem::Register(PointerTarget& target) {
     Unregister(target);
@@ -32,7 +47,9 @@ void InputSystem::PointerDown(int pointerId, glm::vec2 position) {
     }
     if (!best) return;
     pointers_[pointerId] = {Ref<PointerTarget>(best), position, position};
-    best->OnPointerDown({pointerId, position, position, {0.0f, 0.0f}});
+    Deliver(*best, "OnPointerDown", [&] {
+        best->OnPointerDown({pointerId, position, position, {0.0f, 0.0f}});
+    });
 }
 
 void InputSystem::PointerMove(int pointerId, glm::vec2 position) {
@@ -41,7 +58,7 @@ void InputSystem::PointerMove(int pointerId, glm::vec2 position) {
     const PointerEventData data{pointerId, position, it->second.pressPosition,
                                 position - it->second.position};
     it->second.position = position;
-    if (PointerTarget* t = it->second.target.Get()) t->OnDrag(data);
+    if (PointerTarget* t = it->second.target.Get()) Deliver(*t, "OnDrag", [&] { t->OnDrag(data); });
 }
 
 void InputSystem::PointerUp(int pointerId, glm::vec2 position) {
@@ -49,8 +66,11 @@ void InputSystem::PointerUp(int pointerId, glm::vec2 position) {
     if (it == pointers_.end()) return;
     const Pointer pointer = it->second;
     pointers_.erase(it);
-    if (PointerTarget* t = pointer.target.Get())
-        t->OnPointerUp({pointerId, position, pointer.pressPosition, position - pointer.position});
+    if (PointerTarget* t = pointer.target.Get()) {
+        Deliver(*t, "OnPointerUp", [&] {
+            t->OnPointerUp({pointerId, position, pointer.pressPosition, position - pointer.position});
+        });
+    }
 }
 
 void InputSystem::KeyDown(Key key) {

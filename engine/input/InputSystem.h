@@ -19,7 +19,7 @@ class PointerTarget;
 //
 // A press goes to the topmost PointerTarget that hits the position; its moves and release follow it to that
 // target even when they leave it. A press that no target takes is ignored, as are moves and releases of
-// pointers that are not down.
+// pointers that are not down. A handler that throws is reported through Log and ends only that delivery.
 class InputSystem final : public SceneSystem {
 public:
     explicit InputSystem(Scene&) {}

@@ -1,10 +1,13 @@
 #include "engine/input/KeyboardJoystick.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
 
+#include <exception>
 #include <glm/geometric.hpp>
+#include <string>
 
 namespace Velmora {
 
@@ -23,7 +26,13 @@ glm::vec2 KeyboardJoystick::KeyDirection(const InputSystem& input) {
 
 void KeyboardJoystick::Awake() {
     if (!joystick) joystick = scene().FindObjectOfType<Joystick>();
-    Listen(scene().System<InputSystem>().onKey, [this](Key, bool) { Sync(); });
+    Listen(scene().System<InputSystem>().onKey, [this](Key, bool) {
+        try {
+            Sync();
+        } catch (const std::exception& e) {
+            Log::Error("KeyboardJoystick on '" + gameObject().name + "': " + e.what());
+        }
+    });
 }
 
 void KeyboardJoystick::Update() {

@@ -1,0 +1,5 @@
+list(APPEND COFFEE_GAME_SOURCES
+  player/FreeJoystick.cpp
+  player/PlayerController.cpp
+  player/PlayerMovement.cpp
+)
