@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -9,11 +10,14 @@ namespace Velmora::Serialization {
 // Little-endian appends to a growing buffer.
 class ByteWriter {
 public:
+    void Reserve(std::size_t n) { bytes_.reserve(n); }
     void U8(std::uint8_t v) { bytes_.push_back(v); }
     void I32(std::int32_t v) { Raw(static_cast<std::uint32_t>(v), 4); }
     void Raw(std::uint64_t v, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i)
-            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        std::uint8_t b[8];
+        for (std::size_t i = 0; i < 8; ++i)
+            b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        Append(b, size);
     }
     // 7-bit-encoded byte length, then the bytes.
     void String(std::string_view s) {
@@ -24,11 +28,17 @@ public:
             if (n != 0) b |= 0x80;
             bytes_.push_back(b);
         } while (n != 0);
-        bytes_.insert(bytes_.end(), s.begin(), s.end());
+        Append(s.data(), s.size());
     }
     std::vector<std::uint8_t>& Bytes() { return bytes_; }
 
 private:
+    void Append(const void* p, std::size_t n) {
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + n);
+        std::memcpy(bytes_.data() + at, p, n);
+    }
+
     std::vector<std::uint8_t> bytes_;
 };
 

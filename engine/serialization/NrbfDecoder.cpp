@@ -74,10 +74,12 @@ public:
         , registry_(registry)
         , limits_(limits) {
         nullBudget_ = bytes.size() * limits.nullsPerInputByte + 4096;
-        // Every object takes at least five bytes, so this never exceeds what the input can hold.
-        const std::size_t guess = std::min(bytes.size() / 16, limits.maxObjects);
+        // A save spends about fifty bytes per object; every object takes at least five, so this stays within
+        // what the input can hold.
+        const std::size_t guess = std::min(bytes.size() / 40 + 16, limits.maxObjects);
         tree_.objects.reserve(guess);
         tree_.index.reserve(guess);
+        refs_.reserve(guess / 2);
     }
 
     Result<RecordTree> Run() {
@@ -135,7 +137,7 @@ private:
         std::int32_t id = 0;
         std::string name;
         if (!in_.ReadI32(id) || !in_.ReadString(name)) return Fail();
-        if (!libraries_.emplace(id, std::move(name)).second)
+        if (!libraries_.emplace(id, Name(name)).second)
             return Error{start, "library id " + std::to_string(id) + " defined twice"};
         return Ok{};
     }
@@ -190,9 +192,14 @@ private:
             const std::size_t nameAt = in_.Offset();
             std::string_view name;
             if (!in_.ReadStringView(name)) return Fail();
-            if (!registry_.KnowsTypeName(name))
-                return Error{nameAt, "member type '" + Printable(name) + "' is not a registered record type"};
-            mt.className.assign(name);
+            // Arrays of one class repeat its name: the last one found is checked first.
+            if (lastTypeName_ == nullptr || name != lastTypeName_->view()) {
+                lastTypeName_ = registry_.TypeName(name);
+                if (!lastTypeName_)
+                    return Error{nameAt,
+                                 "member type '" + Printable(name) + "' is not a registered record type"};
+            }
+            mt.className = *lastTypeName_;
             if (mt.type == BinaryType::Class) {
                 const std::size_t libAt = in_.Offset();
                 std::int32_t lib = 0;
@@ -245,9 +252,9 @@ private:
         case BinaryType::Object:
             return "object";
         case BinaryType::SystemClass:
-            return "system class " + mt.className;
+            return "system class " + mt.className.str();
         case BinaryType::Class:
-            return "class " + mt.className;
+            return "class " + mt.className.str();
         case BinaryType::ObjectArray:
             return "object array";
         case BinaryType::StringArray:
@@ -312,7 +319,7 @@ private:
             if (it == libraries_.end())
                 return Error{libAt, "library id " + std::to_string(lib) + " is not defined before its use"};
             if (it->second != registry_.gameLibrary)
-                return Error{libAt, "record type '" + info->name + "' from library '" + it->second +
+                return Error{libAt, "record type '" + info->name + "' from library '" + it->second.str() +
                                         "', expected '" + registry_.gameLibrary + "'"};
             info->library = it->second;
         }
@@ -332,18 +339,21 @@ private:
             if (kind == kClassWithId) {
                 std::int32_t metaId = 0;
                 if (!in_.ReadI32(id) || !in_.ReadI32(metaId)) return Fail();
-                auto it = classes_.find(metaId);
-                if (it == classes_.end())
+                const std::uint32_t at = classIndex_.Lookup(metaId);
+                if (at == IdIndex::kNone)
                     return Error{start,
                                  "class metadata id " + std::to_string(metaId) + " is not defined earlier"};
-                meta = it->second;
+                meta = classes_[at];
             } else {
                 auto m = ReadClassMeta(kind, id, start);
                 if (!m) return m.error();
                 meta = std::move(*m);
             }
             if (auto s = CheckNewId(id, start); !s) return s.error();
-            if (kind != kClassWithId) classes_.emplace(id, meta);
+            if (kind != kClassWithId) {
+                classIndex_.Insert(id, static_cast<std::uint32_t>(classes_.size()));
+                classes_.push_back(meta);
+            }
             ClassRecord rec;
             rec.info = meta.info;
             rec.members.reserve(meta.info->memberNames.size());
@@ -452,7 +462,7 @@ private:
         return f.type->members[f.next];
     }
 
-    std::vector<Value>& SlotValues(const Frame& f) {
+    ValueList& SlotValues(const Frame& f) {
         auto& body = tree_.objects[f.object].body;
         if (f.isArray) return std::get<ArrayRecord>(body).items;
         return std::get<ClassRecord>(body).members;
@@ -469,8 +479,7 @@ private:
     void Store(Value v, std::uint32_t times = 1) {
         Frame& f = stack_.back();
         auto& values = SlotValues(f);
-        for (std::uint32_t i = 0; i < times; ++i)
-            values.push_back(v);
+        values.append(times, v);
         f.next += times;
         if (f.next == f.count) stack_.pop_back();
     }
@@ -565,8 +574,10 @@ private:
     const RecordRegistry& registry_;
     DecodeLimits limits_;
     RecordTree tree_;
-    std::unordered_map<std::int32_t, ClassMeta> classes_;
-    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::vector<ClassMeta> classes_; // metadata by the id of the record that declared it
+    IdIndex classIndex_;
+    std::unordered_map<std::int32_t, Name> libraries_;
+    const Name* lastTypeName_ = nullptr;
     std::vector<Frame> stack_;
     std::vector<std::pair<std::int32_t, std::size_t>> refs_;
     std::size_t nullBudget_ = 0;

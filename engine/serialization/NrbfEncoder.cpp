@@ -2,10 +2,8 @@
 
 #include "engine/serialization/ByteWriter.h"
 
-#include <deque>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace Velmora::Serialization {
 
@@ -14,33 +12,45 @@ namespace {
 class Encoder {
 public:
     explicit Encoder(const RecordTree& tree)
-        : tree_(tree) {}
+        : tree_(tree)
+        , streamIds_(tree.objects.size(), 0)
+        , state_(tree.objects.size(), 0) {}
 
     Result<std::vector<std::uint8_t>> Run() {
-        if (!tree_.Find(tree_.rootId))
+        const std::uint32_t root = tree_.index.Lookup(tree_.rootId);
+        if (root == IdIndex::kNone)
             return Error{0, "root id " + std::to_string(tree_.rootId) + " is not in the tree"};
+        out_.Reserve(64 * tree_.objects.size() + 64);
+        queue_.reserve(tree_.objects.size());
         out_.U8(0);
-        out_.I32(StreamId(tree_.rootId));
+        out_.I32(StreamId(root));
         out_.I32(-1);
         out_.I32(1);
         out_.I32(0);
-        queue_.push_back(tree_.rootId);
-        queued_.insert(tree_.rootId);
-        while (!queue_.empty()) {
-            const std::int32_t id = queue_.front();
-            queue_.pop_front();
-            if (written_.count(id)) continue;
-            if (auto s = WriteObject(*tree_.Find(id), false); !s) return s.error();
+        Queue(root);
+        for (std::size_t head = 0; head < queue_.size(); ++head) {
+            const std::uint32_t at = queue_[head];
+            if (state_[at] & kWritten) continue;
+            if (auto s = WriteObject(at); !s) return s.error();
         }
         out_.U8(11);
         return std::move(out_.Bytes());
     }
 
 private:
-    std::int32_t StreamId(std::int32_t treeId) {
-        auto [it, added] = ids_.emplace(treeId, next_);
-        if (added) ++next_;
-        return it->second;
+    static constexpr std::uint8_t kWritten = 1;
+    static constexpr std::uint8_t kQueued = 2;
+
+    // Stream ids in the order objects are first named; libraries take ids from the same counter.
+    std::int32_t StreamId(std::uint32_t at) {
+        if (streamIds_[at] == 0) streamIds_[at] = next_++;
+        return streamIds_[at];
+    }
+
+    void Queue(std::uint32_t at) {
+        if (state_[at] & (kWritten | kQueued)) return;
+        state_[at] |= kQueued;
+        queue_.push_back(at);
     }
 
     void EnsureLibrary(const std::string& name) {
@@ -57,7 +67,7 @@ private:
         for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
             const MemberType& t = info.memberTypes[i];
             s += '\x1f' + info.memberNames[i] + '\x1e' + static_cast<char>(t.type) +
-                 static_cast<char>(t.primitive) + t.className + '\x1e' + t.library;
+                 static_cast<char>(t.primitive) + t.className.str() + '\x1e' + t.library.str();
         }
         return s;
     }
@@ -69,10 +79,10 @@ private:
             out_.U8(static_cast<std::uint8_t>(t.primitive));
             break;
         case BinaryType::SystemClass:
-            out_.String(t.className);
+            out_.String(t.className.view());
             break;
         case BinaryType::Class:
-            out_.String(t.className);
+            out_.String(t.className.view());
             out_.I32(libraries_.at(t.library));
             break;
         default:
@@ -95,16 +105,18 @@ private:
             return Ok{};
         }
         const std::int32_t id = std::get<Ref>(v).id;
-        const Object* obj = tree_.Find(id);
-        if (!obj) return Error{0, "reference to id " + std::to_string(id) + ", which the tree does not hold"};
-        if (!written_.count(id)) {
-            const bool isString = std::holds_alternative<StringRecord>(obj->body);
-            const bool isClass = std::holds_alternative<ClassRecord>(obj->body);
-            if (isString || (inlineClass && isClass)) return WriteObject(*obj, true);
+        const std::uint32_t at = tree_.index.Lookup(id);
+        if (at == IdIndex::kNone)
+            return Error{0, "reference to id " + std::to_string(id) + ", which the tree does not hold"};
+        if (!(state_[at] & kWritten)) {
+            const auto& body = tree_.objects[at].body;
+            const bool isString = std::holds_alternative<StringRecord>(body);
+            const bool isClass = std::holds_alternative<ClassRecord>(body);
+            if (isString || (inlineClass && isClass)) return WriteObject(at);
         }
         out_.U8(9);
-        out_.I32(StreamId(id));
-        if (!written_.count(id) && queued_.insert(id).second) queue_.push_back(id);
+        out_.I32(StreamId(at));
+        Queue(at);
         return Ok{};
     }
 
@@ -134,9 +146,19 @@ private:
         return Ok{};
     }
 
-    Status WriteObject(const Object& obj, bool nested) {
-        written_.insert(obj.id);
-        const std::int32_t id = StreamId(obj.id);
+    // The metadata id of a class already written with the same layout, or 0 (and `id` is remembered for it).
+    std::int32_t KnownMetadata(const ClassInfo& info, std::int32_t id) {
+        // Trees share one ClassInfo per layout, so the pointer nearly always answers.
+        if (auto it = byInfo_.find(&info); it != byInfo_.end()) return it->second;
+        auto [it, added] = bySignature_.emplace(Signature(info), id);
+        byInfo_.emplace(&info, it->second);
+        return added ? 0 : it->second;
+    }
+
+    Status WriteObject(std::uint32_t at) {
+        state_[at] |= kWritten;
+        const Object& obj = tree_.objects[at];
+        const std::int32_t id = StreamId(at);
         if (const auto* s = std::get_if<StringRecord>(&obj.body)) {
             out_.U8(6);
             out_.I32(id);
@@ -145,14 +167,15 @@ private:
         }
         if (const auto* c = std::get_if<ClassRecord>(&obj.body)) {
             const ClassInfo& info = *c->info;
-            EnsureLibrary(info.library);
-            for (const auto& t : info.memberTypes)
-                if (t.type == BinaryType::Class) EnsureLibrary(t.library);
-            auto [it, added] = metadata_.emplace(Signature(info), id);
-            if (!added) {
+            if (!byInfo_.count(&info)) {
+                EnsureLibrary(info.library);
+                for (const auto& t : info.memberTypes)
+                    if (t.type == BinaryType::Class) EnsureLibrary(t.library);
+            }
+            if (const std::int32_t meta = KnownMetadata(info, id); meta != 0) {
                 out_.U8(1);
                 out_.I32(id);
-                out_.I32(it->second);
+                out_.I32(meta);
             } else {
                 out_.U8(info.library.empty() ? 4 : 5);
                 out_.I32(id);
@@ -168,7 +191,6 @@ private:
             }
             for (std::size_t i = 0; i < c->members.size() && i < info.memberTypes.size(); ++i)
                 if (auto s = WriteValue(c->members[i], info.memberTypes[i], false); !s) return s;
-            (void)nested;
             return Ok{};
         }
         const auto& a = std::get<ArrayRecord>(obj.body);
@@ -210,12 +232,12 @@ private:
 
     const RecordTree& tree_;
     ByteWriter out_;
-    std::unordered_map<std::int32_t, std::int32_t> ids_;
+    std::vector<std::int32_t> streamIds_; // by position in the tree; 0 until named
+    std::vector<std::uint8_t> state_;     // kWritten, kQueued by position
+    std::vector<std::uint32_t> queue_;    // positions, breadth-first
     std::unordered_map<std::string, std::int32_t> libraries_;
-    std::unordered_map<std::string, std::int32_t> metadata_;
-    std::unordered_set<std::int32_t> written_;
-    std::unordered_set<std::int32_t> queued_;
-    std::deque<std::int32_t> queue_;
+    std::unordered_map<const ClassInfo*, std::int32_t> byInfo_;
+    std::unordered_map<std::string, std::int32_t> bySignature_;
     std::int32_t next_ = 1;
 };
 

@@ -19,8 +19,15 @@ const char* const kGameLibrary = "CoffeeShop, Version=1.0.0.0, Culture=neutral, 
 } // namespace TypeNames
 
 void RecordRegistry::Register(RecordType type) {
+    names_.insert_or_assign(type.name, Name(type.name));
+    names_.insert_or_assign(type.name + "[]", Name(type.name + "[]"));
     std::string key = type.name;
     types_.insert_or_assign(std::move(key), std::move(type));
+}
+
+const Name* RecordRegistry::TypeName(std::string_view name) const {
+    auto it = names_.find(name);
+    return it == names_.end() ? nullptr : &it->second;
 }
 
 const RecordType* RecordRegistry::Find(std::string_view name) const {
@@ -29,9 +36,7 @@ const RecordType* RecordRegistry::Find(std::string_view name) const {
 }
 
 bool RecordRegistry::KnowsTypeName(std::string_view name) const {
-    if (Find(name)) return true;
-    if (name.size() > 2 && name.substr(name.size() - 2) == "[]") return Find(name.substr(0, name.size() - 2));
-    return false;
+    return TypeName(name) != nullptr;
 }
 
 namespace {

@@ -42,6 +42,8 @@ public:
     const RecordType* Find(std::string_view name) const;
     // True when `name`, or `name` without one trailing "[]", is registered.
     bool KnowsTypeName(std::string_view name) const;
+    // The shared name for `name` when KnowsTypeName(name); null otherwise.
+    const Name* TypeName(std::string_view name) const;
 
     // Library name written with the game's record types.
     std::string gameLibrary;
@@ -56,6 +58,8 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, RecordType, Hash, std::equal_to<>> types_;
+    // Every registered name and its array form ("name[]").
+    std::unordered_map<std::string, Name, Hash, std::equal_to<>> names_;
 };
 
 // Full names of the system types of the save file.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -72,13 +76,138 @@ struct Ref {
 // A member or array item.
 using Value = std::variant<Null, Ref, Primitive>;
 
+// An immutable name shared by every copy (type and library names repeat across a stream, some over 200
+// bytes long). Copies share one string; comparison is by content.
+class Name {
+public:
+    Name() = default;
+    Name(std::string_view s)
+        : p_(s.empty() ? nullptr : std::make_shared<const std::string>(s)) {}
+    Name(const std::string& s)
+        : Name(std::string_view(s)) {}
+    Name(const char* s)
+        : Name(std::string_view(s)) {}
+
+    const std::string& str() const { return p_ ? *p_ : Empty(); }
+    operator const std::string&() const { return str(); }
+    std::string_view view() const { return str(); }
+    bool empty() const { return !p_; }
+    std::size_t size() const { return str().size(); }
+    bool operator==(const Name& o) const { return p_ == o.p_ || view() == o.view(); }
+    bool operator==(std::string_view o) const { return view() == o; }
+    bool operator==(const std::string& o) const { return view() == o; }
+    bool operator==(const char* o) const { return view() == o; }
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+    std::shared_ptr<const std::string> p_;
+};
+
 // The declared type of a class member or of an array's items.
 struct MemberType {
     BinaryType type = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::Int32; // for Primitive and PrimitiveArray
-    std::string className;                          // for SystemClass and Class
-    std::string library;                            // for Class: the library's name
+    Name className;                                 // for SystemClass and Class
+    Name library;                                   // for Class: the library's name
     bool operator==(const MemberType&) const = default;
+};
+
+// Members or items, the first few stored in place: most records of a save hold two to four.
+class ValueList {
+public:
+    static constexpr std::uint32_t kInline = 4;
+
+    ValueList() = default;
+    ValueList(std::initializer_list<Value> init) { Append(init.begin(), init.size()); }
+    ValueList(const ValueList& o) { Append(o.data(), o.size()); }
+    ValueList(ValueList&& o) noexcept { Take(o); }
+    ValueList& operator=(const ValueList& o) {
+        if (this != &o) {
+            size_ = 0;
+            Append(o.data(), o.size());
+        }
+        return *this;
+    }
+    ValueList& operator=(ValueList&& o) noexcept {
+        if (this != &o) {
+            Release();
+            Take(o);
+        }
+        return *this;
+    }
+    ValueList& operator=(std::initializer_list<Value> init) {
+        size_ = 0;
+        Append(init.begin(), init.size());
+        return *this;
+    }
+    ~ValueList() { Release(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Value* data() { return heap_ ? heap_ : inline_; }
+    const Value* data() const { return heap_ ? heap_ : inline_; }
+    Value* begin() { return data(); }
+    Value* end() { return data() + size_; }
+    const Value* begin() const { return data(); }
+    const Value* end() const { return data() + size_; }
+    Value& operator[](std::size_t i) { return data()[i]; }
+    const Value& operator[](std::size_t i) const { return data()[i]; }
+    Value& back() { return data()[size_ - 1]; }
+
+    void reserve(std::size_t n) {
+        if (n > cap_) Grow(n);
+    }
+    void push_back(const Value& v) {
+        if (size_ == cap_) Grow(static_cast<std::size_t>(cap_) * 2);
+        data()[size_++] = v;
+    }
+    template <class... A> Value& emplace_back(A&&... a) {
+        push_back(Value(std::forward<A>(a)...));
+        return back();
+    }
+    // Appends `n` copies of `v`.
+    void append(std::size_t n, const Value& v) {
+        reserve(size_ + n);
+        std::fill_n(data() + size_, n, v);
+        size_ += static_cast<std::uint32_t>(n);
+    }
+
+private:
+    void Append(const Value* from, std::size_t n) {
+        reserve(size_ + n);
+        std::copy_n(from, n, data() + size_);
+        size_ += static_cast<std::uint32_t>(n);
+    }
+    void Grow(std::size_t n) {
+        auto* fresh = new Value[n];
+        std::copy_n(data(), size_, fresh);
+        delete[] heap_;
+        heap_ = fresh;
+        cap_ = static_cast<std::uint32_t>(n);
+    }
+    void Take(ValueList& o) {
+        size_ = o.size_;
+        cap_ = o.cap_;
+        heap_ = o.heap_;
+        if (!heap_) std::copy_n(o.inline_, size_, inline_);
+        o.heap_ = nullptr;
+        o.size_ = 0;
+        o.cap_ = kInline;
+    }
+    void Release() {
+        delete[] heap_;
+        heap_ = nullptr;
+        size_ = 0;
+        cap_ = kInline;
+    }
+
+    Value* heap_ = nullptr; // null while the values fit in place
+    std::uint32_t size_ = 0;
+    std::uint32_t cap_ = kInline;
+    Value inline_[kInline];
 };
 
 // Class metadata shared by every record of one class in a stream. An empty `library` marks a system class.
@@ -91,7 +220,7 @@ struct ClassInfo {
 
 struct ClassRecord {
     std::shared_ptr<const ClassInfo> info;
-    std::vector<Value> members; // in the order of info->memberNames
+    ValueList members; // in the order of info->memberNames
 };
 
 struct StringRecord {
@@ -104,7 +233,7 @@ enum class ArrayForm : std::uint8_t { SingleObject, SingleString, SinglePrimitiv
 struct ArrayRecord {
     ArrayForm form = ArrayForm::SingleObject;
     MemberType element; // Object, String, Primitive or a class type
-    std::vector<Value> items;
+    ValueList items;
 };
 
 struct Object {
@@ -113,19 +242,62 @@ struct Object {
     std::variant<ClassRecord, StringRecord, ArrayRecord> body;
 };
 
+// Object id -> position in a tree's object list. Ids a writer hands out from 1 upwards sit in a dense table;
+// the table only grows to twice the number of objects held (plus a floor), so a stream that merely claims a
+// huge id costs a map entry, not a huge table.
+class IdIndex {
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    std::uint32_t Lookup(std::int32_t id) const {
+        if (id > 0 && static_cast<std::size_t>(id) < dense_.size() && dense_[id] != 0) return dense_[id] - 1;
+        if (sparse_.empty()) return kNone;
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? kNone : it->second;
+    }
+    std::size_t count(std::int32_t id) const { return Lookup(id) == kNone ? 0 : 1; }
+    // Like the map's at(): throws std::out_of_range for an absent id.
+    std::uint32_t at(std::int32_t id) const {
+        const std::uint32_t at = Lookup(id);
+        if (at == kNone) throw std::out_of_range("no object with id " + std::to_string(id));
+        return at;
+    }
+    // Records `id` at `position`; false (and no change) when the id is already there.
+    bool Insert(std::int32_t id, std::uint32_t position) {
+        if (Lookup(id) != kNone) return false;
+        ++size_;
+        const std::size_t limit = 2 * size_ + 1024;
+        if (id > 0 && static_cast<std::size_t>(id) <= limit) {
+            if (static_cast<std::size_t>(id) >= dense_.size())
+                dense_.resize(std::min(std::max<std::size_t>(id + 1, dense_.size() * 2), limit + 1), 0);
+            dense_[id] = position + 1;
+        } else {
+            sparse_.emplace(id, position);
+        }
+        return true;
+    }
+    std::size_t size() const { return size_; }
+    void reserve(std::size_t n) { dense_.reserve(std::min<std::size_t>(n + 1, 2 * n + 1025)); }
+
+private:
+    std::vector<std::uint32_t> dense_; // id -> position + 1, 0 for none
+    std::unordered_map<std::int32_t, std::uint32_t> sparse_;
+    std::size_t size_ = 0;
+};
+
 // A decoded stream: every object by id, plus the root. Cycles are allowed; nothing here follows references.
 struct RecordTree {
     std::vector<Object> objects;
-    std::unordered_map<std::int32_t, std::uint32_t> index; // id -> position in objects
+    IdIndex index; // id -> position in objects
     std::int32_t rootId = 0;
 
     const Object* Find(std::int32_t id) const {
-        auto it = index.find(id);
-        return it == index.end() ? nullptr : &objects[it->second];
+        const std::uint32_t at = index.Lookup(id);
+        return at == IdIndex::kNone ? nullptr : &objects[at];
     }
     // Appends an object and indexes it; the caller keeps ids unique.
     Object& Add(std::int32_t id, decltype(Object::body) body) {
-        index.emplace(id, static_cast<std::uint32_t>(objects.size()));
+        index.Insert(id, static_cast<std::uint32_t>(objects.size()));
         objects.push_back(Object{id, 0, std::move(body)});
         return objects.back();
     }

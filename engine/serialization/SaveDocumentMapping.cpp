@@ -5,7 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <deque>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 namespace Velmora::Serialization {
 
@@ -48,14 +49,36 @@ Error At(const Object* obj, std::string message) {
     return Error{obj ? obj->offset : 0, std::move(message)};
 }
 
-const ClassRecord* AsClass(const Object* obj, const char* name) {
-    if (!obj) return nullptr;
-    const auto* c = std::get_if<ClassRecord>(&obj->body);
-    return c && c->info->name == name ? c : nullptr;
-}
+// A place in the document, "/entity/component/field", spelled out only for a message.
+struct Path {
+    const Path* parent = nullptr;
+    std::string_view part;
 
-const Value* Member(const ClassRecord& c, const char* name) {
-    for (std::size_t i = 0; i < c.info->memberNames.size(); ++i)
+    std::string ToString() const {
+        if (!parent) return {};
+        return parent->ToString() + "/" + std::string(part);
+    }
+};
+
+// A system class recognised by name; the metadata last found to match is recognised by address.
+class KnownClass {
+public:
+    explicit KnownClass(std::string_view name)
+        : name_(name) {}
+    bool Is(const ClassInfo& info) {
+        if (&info == last_) return true;
+        if (info.name != name_) return false;
+        last_ = &info;
+        return true;
+    }
+
+private:
+    std::string_view name_;
+    const ClassInfo* last_ = nullptr;
+};
+
+const Value* Member(const ClassRecord& c, std::string_view name) {
+    for (std::size_t i = 0; i < c.info->memberNames.size() && i < c.members.size(); ++i)
         if (c.info->memberNames[i] == name) return &c.members[i];
     return nullptr;
 }
@@ -66,53 +89,59 @@ public:
         : tree_(tree)
         , registry_(registry) {}
 
-    // The pairs of a string-to-object dictionary, in stream order.
-    Result<std::vector<std::pair<std::string, const Value*>>> Pairs(const Value& v, const std::string& what) {
+    struct Entry {
+        const std::string* key;
+        const Value* value;
+        const Object* pair;
+    };
+
+    // The pairs of a string-to-object dictionary, in stream order, into `out`. `what()` names the dictionary
+    // for messages. Keys are not checked for repeats here: the caller finds them as it inserts.
+    template <class What> Status Pairs(const Value& v, const What& what, std::vector<Entry>& out) {
+        out.clear();
         const auto* ref = std::get_if<Ref>(&v);
         const Object* obj = ref ? tree_.Find(ref->id) : nullptr;
-        const ClassRecord* dict = AsClass(obj, TypeNames::kStringObjectDictionary);
-        if (!dict) return At(obj, what + " is not a dictionary from string to object");
-        std::vector<std::pair<std::string, const Value*>> out;
+        const ClassRecord* dict = obj ? AsClass(*obj, dict_) : nullptr;
+        if (!dict) return At(obj, what() + " is not a dictionary from string to object");
         const Value* kvps = Member(*dict, "KeyValuePairs");
-        if (!kvps || std::holds_alternative<Null>(*kvps)) return out;
+        if (!kvps || std::holds_alternative<Null>(*kvps)) return Ok{};
         const auto* kref = std::get_if<Ref>(kvps);
         const Object* arrObj = kref ? tree_.Find(kref->id) : nullptr;
         const auto* arr = arrObj ? std::get_if<ArrayRecord>(&arrObj->body) : nullptr;
-        if (!arr) return At(obj, what + ": KeyValuePairs is not an array");
-        std::unordered_set<std::string> seen;
+        if (!arr) return At(obj, what() + ": KeyValuePairs is not an array");
+        out.reserve(arr->items.size());
         for (const Value& item : arr->items) {
             const auto* iref = std::get_if<Ref>(&item);
             const Object* pairObj = iref ? tree_.Find(iref->id) : nullptr;
-            const ClassRecord* pair = AsClass(pairObj, TypeNames::kStringObjectPair);
-            if (!pair) return At(arrObj, what + ": a dictionary entry is not a key/value pair");
-            auto key = String(pair->members[0]);
-            if (!key) return At(pairObj, what + ": a dictionary key is not a string");
-            if (!seen.insert(*key).second) return At(pairObj, what + ": key \"" + *key + "\" appears twice");
-            out.emplace_back(std::move(*key), &pair->members[1]);
+            const ClassRecord* pair = pairObj ? AsClass(*pairObj, pair_) : nullptr;
+            if (!pair || pair->members.size() < 2)
+                return At(arrObj, what() + ": a dictionary entry is not a key/value pair");
+            const std::string* key = String(pair->members[0]);
+            if (!key) return At(pairObj, what() + ": a dictionary key is not a string");
+            out.push_back({key, &pair->members[1], pairObj});
         }
-        return out;
+        return Ok{};
     }
 
-    std::optional<std::string> String(const Value& v) {
+    const std::string* String(const Value& v) const {
         const auto* ref = std::get_if<Ref>(&v);
         const Object* obj = ref ? tree_.Find(ref->id) : nullptr;
         const auto* s = obj ? std::get_if<StringRecord>(&obj->body) : nullptr;
-        if (!s) return std::nullopt;
-        return s->value;
+        return s ? &s->value : nullptr;
     }
 
-    Result<StateValue> State(const Value& v, const std::string& where) {
+    Result<StateValue> State(const Value& v, const Path& where) {
         if (const auto* p = std::get_if<Primitive>(&v); p && p->type == PrimitiveType::Int32)
             return StateValue{p->AsInt32()};
         const auto* ref = std::get_if<Ref>(&v);
         const Object* obj = ref ? tree_.Find(ref->id) : nullptr;
         if (const auto* c = obj ? std::get_if<ClassRecord>(&obj->body) : nullptr) {
-            if (c->info->name == TypeNames::kStringList) {
+            if (list_.Is(*c->info)) {
                 auto list = List(*obj, *c, where);
                 if (!list) return list.error();
                 return StateValue{std::move(*list)};
             }
-            const RecordType* type = registry_.Find(c->info->name);
+            const RecordType* type = TypeOf(*c->info);
             if (type && type->valueRecord) {
                 auto rec = ValueRecord(*obj, 0, where);
                 if (!rec) return rec.error();
@@ -123,15 +152,28 @@ public:
     }
 
 private:
-    Result<StringList> List(const Object& obj, const ClassRecord& c, const std::string& where) {
-        const auto* iref = std::get_if<Ref>(&c.members[0]);
+    static const ClassRecord* AsClass(const Object& obj, KnownClass& known) {
+        const auto* c = std::get_if<ClassRecord>(&obj.body);
+        return c && known.Is(*c->info) ? c : nullptr;
+    }
+
+    // The registered type of a class record, found once per metadata.
+    const RecordType* TypeOf(const ClassInfo& info) {
+        auto [it, added] = types_.try_emplace(&info, nullptr);
+        if (added) it->second = registry_.Find(info.name);
+        return it->second;
+    }
+
+    Result<StringList> List(const Object& obj, const ClassRecord& c, const Path& where) {
+        const Value* itemsValue = c.members.size() > 0 ? &c.members[0] : nullptr;
+        const auto* iref = itemsValue ? std::get_if<Ref>(itemsValue) : nullptr;
         const Object* itemsObj = iref ? tree_.Find(iref->id) : nullptr;
         const auto* arr = itemsObj ? std::get_if<ArrayRecord>(&itemsObj->body) : nullptr;
-        if (!arr) return At(&obj, where + ": list _items is not an array");
-        const auto* size = std::get_if<Primitive>(&c.members[1]);
+        if (!arr) return At(&obj, where.ToString() + ": list _items is not an array");
+        const auto* size = c.members.size() > 1 ? std::get_if<Primitive>(&c.members[1]) : nullptr;
         const std::int32_t n = size ? size->AsInt32() : -1;
         if (n < 0 || static_cast<std::size_t>(n) > arr->items.size())
-            return At(&obj, where + ": list _size " + std::to_string(n) + " does not fit its " +
+            return At(&obj, where.ToString() + ": list _size " + std::to_string(n) + " does not fit its " +
                                 std::to_string(arr->items.size()) + " items");
         StringList list;
         list.items.reserve(static_cast<std::size_t>(n));
@@ -141,19 +183,22 @@ private:
                 list.items.emplace_back(std::nullopt);
                 continue;
             }
-            auto s = String(item);
-            if (!s) return At(itemsObj, where + ": list item " + std::to_string(i) + " is not a string");
-            list.items.emplace_back(std::move(*s));
+            const std::string* s = String(item);
+            if (!s)
+                return At(itemsObj,
+                          where.ToString() + ": list item " + std::to_string(i) + " is not a string");
+            list.items.emplace_back(*s);
         }
         return list;
     }
 
-    Result<Record> ValueRecord(const Object& obj, int depth, const std::string& where) {
+    Result<Record> ValueRecord(const Object& obj, int depth, const Path& where) {
         if (depth > kMaxRecordNesting)
-            return At(&obj, where + ": records nested too deep (or a reference cycle)");
+            return At(&obj, where.ToString() + ": records nested too deep (or a reference cycle)");
         const auto& c = std::get<ClassRecord>(obj.body);
         Record rec;
         rec.typeName = c.info->name;
+        rec.fields.reserve(c.members.size());
         for (std::size_t i = 0; i < c.members.size(); ++i) {
             const std::string& name = c.info->memberNames[i];
             const Value& v = c.members[i];
@@ -170,7 +215,7 @@ private:
                     fv = p->AsBool();
                     break;
                 default:
-                    return At(&obj, where + "/" + name + ": " + PrimitiveName(p->type) +
+                    return At(&obj, where.ToString() + "/" + name + ": " + PrimitiveName(p->type) +
                                         " is not a field kind of the game");
                 }
             } else if (const auto* r = std::get_if<Ref>(&v)) {
@@ -179,9 +224,11 @@ private:
                     fv = s->value;
                 } else {
                     const auto* tc = target ? std::get_if<ClassRecord>(&target->body) : nullptr;
-                    const RecordType* tt = tc ? registry_.Find(tc->info->name) : nullptr;
-                    if (!tt || !tt->valueRecord) return At(&obj, where + "/" + name + ": not a value record");
-                    auto nested = ValueRecord(*target, depth + 1, where + "/" + name);
+                    const RecordType* tt = tc ? TypeOf(*tc->info) : nullptr;
+                    if (!tt || !tt->valueRecord)
+                        return At(&obj, where.ToString() + "/" + name + ": not a value record");
+                    const Path inner{&where, name};
+                    auto nested = ValueRecord(*target, depth + 1, inner);
                     if (!nested) return nested.error();
                     fv = Box<Record>(std::move(*nested));
                 }
@@ -221,6 +268,10 @@ private:
 
     const RecordTree& tree_;
     const RecordRegistry& registry_;
+    KnownClass dict_{TypeNames::kStringObjectDictionary};
+    KnownClass pair_{TypeNames::kStringObjectPair};
+    KnownClass list_{TypeNames::kStringList};
+    std::unordered_map<const ClassInfo*, const RecordType*> types_;
 };
 
 // Builds a tree from a document, ids from 1.
@@ -230,13 +281,19 @@ public:
         : registry_(registry) {}
 
     Result<RecordTree> Build(const SaveDocument& doc) {
+        // About eight objects per entity: key, dictionary, pair array, pairs, states.
+        tree_.objects.reserve(8 * doc.size() + 8);
+        tree_.index.reserve(8 * doc.size() + 8);
         tree_.rootId = NewId();
-        std::vector<std::pair<std::int32_t, Value>> entries;
+        std::vector<std::pair<std::int32_t, Value>> entries, states;
+        entries.reserve(doc.size());
+        const Path top;
         for (const auto& [entityId, components] : doc) {
             const std::int32_t dictId = NewId();
-            std::vector<std::pair<std::int32_t, Value>> states;
+            const Path entityPath{&top, entityId};
+            states.clear();
             for (const auto& [type, state] : components) {
-                auto v = StateToValue(state, "/" + entityId + "/" + type);
+                auto v = StateToValue(state, Path{&entityPath, type});
                 if (!v) return v.error();
                 states.emplace_back(StringId(type), *v);
             }
@@ -250,8 +307,9 @@ public:
 private:
     std::int32_t NewId() { return next_++; }
 
+    // Strings by content, written once; the views point into the document, which outlives the build.
     std::int32_t StringId(const std::string& s) {
-        auto [it, added] = strings_.emplace(s, 0);
+        auto [it, added] = strings_.try_emplace(std::string_view(s), 0);
         if (added) {
             it->second = NewId();
             tree_.Add(it->second, StringRecord{s});
@@ -259,39 +317,80 @@ private:
         return it->second;
     }
 
-    std::shared_ptr<const ClassInfo> Info(const std::string& key, ClassInfo info) {
-        auto [it, added] = infos_.emplace(key, nullptr);
-        if (added) it->second = std::make_shared<const ClassInfo>(std::move(info));
-        return it->second;
-    }
-
     static MemberType Prim(PrimitiveType t) { return MemberType{BinaryType::Primitive, t, {}, {}}; }
+    static MemberType Simple(BinaryType t) { return MemberType{t, PrimitiveType::Int32, {}, {}}; }
     static MemberType SysClass(const char* name) {
         return MemberType{BinaryType::SystemClass, PrimitiveType::Int32, name, {}};
     }
 
-    void AddDictionary(std::int32_t id, const std::vector<std::pair<std::int32_t, Value>>& entries) {
-        if (comparerId_ == 0) {
-            comparerId_ = NewId();
-            ClassRecord cmp;
-            cmp.info = Info("comparer", ClassInfo{TypeNames::kStringComparer, {}, {}, {}});
-            tree_.Add(comparerId_, std::move(cmp));
-        }
-        const bool empty = entries.empty();
+    // Metadata shared by every record of one layout, made on first use.
+    struct Layouts {
+        std::shared_ptr<const ClassInfo> comparer, dict3, dict4, pair, list;
+        MemberType pairElement;
+    };
+
+    const Layouts& Fixed() {
+        if (layouts_.comparer) return layouts_;
+        layouts_.comparer =
+            std::make_shared<const ClassInfo>(ClassInfo{TypeNames::kStringComparer, {}, {}, {}});
         ClassInfo di{
             TypeNames::kStringObjectDictionary,
             {},
             {"Version", "Comparer", "HashSize"},
             {Prim(PrimitiveType::Int32), SysClass(TypeNames::kStringComparer), Prim(PrimitiveType::Int32)}};
-        if (!empty) {
-            di.memberNames.push_back("KeyValuePairs");
-            di.memberTypes.push_back(MemberType{BinaryType::SystemClass,
-                                                PrimitiveType::Int32,
-                                                std::string(TypeNames::kStringObjectPair) + "[]",
-                                                {}});
+        layouts_.dict3 = std::make_shared<const ClassInfo>(di);
+        di.memberNames.push_back("KeyValuePairs");
+        di.memberTypes.push_back(MemberType{BinaryType::SystemClass,
+                                            PrimitiveType::Int32,
+                                            std::string(TypeNames::kStringObjectPair) + "[]",
+                                            {}});
+        layouts_.dict4 = std::make_shared<const ClassInfo>(std::move(di));
+        layouts_.pair = std::make_shared<const ClassInfo>(
+            ClassInfo{TypeNames::kStringObjectPair,
+                      {},
+                      {"key", "value"},
+                      {Simple(BinaryType::String), Simple(BinaryType::Object)}});
+        layouts_.list = std::make_shared<const ClassInfo>(ClassInfo{
+            TypeNames::kStringList,
+            {},
+            {"_items", "_size", "_version"},
+            {Simple(BinaryType::StringArray), Prim(PrimitiveType::Int32), Prim(PrimitiveType::Int32)}});
+        layouts_.pairElement = SysClass(TypeNames::kStringObjectPair);
+        return layouts_;
+    }
+
+    // The layout of a value record type, from its registration.
+    const std::shared_ptr<const ClassInfo>& RecordInfo(const RecordType& type) {
+        auto [it, added] = records_.try_emplace(&type, nullptr);
+        if (!added) return it->second;
+        ClassInfo info{type.name, registry_.gameLibrary, {}, {}};
+        for (const MemberSpec& spec : type.members) {
+            info.memberNames.push_back(spec.name);
+            if (spec.kind == MemberKind::Primitive)
+                info.memberTypes.push_back(Prim(spec.primitive));
+            else if (spec.kind == MemberKind::String)
+                info.memberTypes.push_back(Simple(BinaryType::String));
+            else if (spec.recordType.empty())
+                info.memberTypes.push_back(Simple(BinaryType::Object));
+            else
+                info.memberTypes.push_back(MemberType{BinaryType::Class, PrimitiveType::Int32,
+                                                      spec.recordType, registry_.gameLibrary});
         }
+        it->second = std::make_shared<const ClassInfo>(std::move(info));
+        return it->second;
+    }
+
+    void AddDictionary(std::int32_t id, const std::vector<std::pair<std::int32_t, Value>>& entries) {
+        const Layouts& l = Fixed();
+        if (comparerId_ == 0) {
+            comparerId_ = NewId();
+            ClassRecord cmp;
+            cmp.info = l.comparer;
+            tree_.Add(comparerId_, std::move(cmp));
+        }
+        const bool empty = entries.empty();
         ClassRecord dict;
-        dict.info = Info(empty ? "dict3" : "dict4", std::move(di));
+        dict.info = empty ? l.dict3 : l.dict4;
         const auto count = static_cast<std::int32_t>(entries.size());
         dict.members = {Primitive::Int32(count), Ref{comparerId_}, Primitive::Int32(HashSize(count))};
         if (!empty) {
@@ -299,17 +398,12 @@ private:
             dict.members.push_back(Ref{arrId});
             ArrayRecord arr;
             arr.form = ArrayForm::Binary;
-            arr.element = SysClass(TypeNames::kStringObjectPair);
-            auto pairInfo =
-                Info("pair", ClassInfo{TypeNames::kStringObjectPair,
-                                       {},
-                                       {"key", "value"},
-                                       {MemberType{BinaryType::String, PrimitiveType::Int32, {}, {}},
-                                        MemberType{BinaryType::Object, PrimitiveType::Int32, {}, {}}}});
+            arr.element = l.pairElement;
+            arr.items.reserve(entries.size());
             for (const auto& [keyId, value] : entries) {
                 const std::int32_t pairId = NewId();
                 ClassRecord pair;
-                pair.info = pairInfo;
+                pair.info = l.pair;
                 pair.members = {Ref{keyId}, value};
                 tree_.Add(pairId, std::move(pair));
                 arr.items.push_back(Ref{pairId});
@@ -330,23 +424,19 @@ private:
         }
     }
 
-    Result<Value> StateToValue(const StateValue& state, const std::string& path) {
+    Result<Value> StateToValue(const StateValue& state, const Path& path) {
         if (const auto* i = std::get_if<std::int32_t>(&state)) return Value{Primitive::Int32(*i)};
         if (const auto* l = std::get_if<StringList>(&state)) {
             const std::int32_t listId = NewId(), itemsId = NewId();
             ArrayRecord arr;
             arr.form = ArrayForm::SingleString;
             arr.element.type = BinaryType::String;
+            arr.items.reserve(l->items.size());
             for (const auto& item : l->items)
                 arr.items.push_back(item ? Value{Ref{StringId(*item)}} : Value{Null{}});
             tree_.Add(itemsId, std::move(arr));
             ClassRecord list;
-            list.info =
-                Info("list", ClassInfo{TypeNames::kStringList,
-                                       {},
-                                       {"_items", "_size", "_version"},
-                                       {MemberType{BinaryType::StringArray, PrimitiveType::Int32, {}, {}},
-                                        Prim(PrimitiveType::Int32), Prim(PrimitiveType::Int32)}});
+            list.info = Fixed().list;
             const auto n = static_cast<std::int32_t>(l->items.size());
             list.members = {Ref{itemsId}, Primitive::Int32(n), Primitive::Int32(n)};
             tree_.Add(listId, std::move(list));
@@ -356,27 +446,26 @@ private:
         return Graft(std::get<OpaqueValue>(state));
     }
 
-    Result<Value> RecordToValue(const Record& rec, const std::string& path, int depth) {
-        if (depth > kMaxRecordNesting) return Error{0, "records nested too deep", path};
+    Result<Value> RecordToValue(const Record& rec, const Path& path, int depth) {
+        if (depth > kMaxRecordNesting) return Error{0, "records nested too deep", path.ToString()};
         const RecordType* type = registry_.Find(rec.typeName);
         if (!type || !type->valueRecord)
-            return Error{0, "record type '" + rec.typeName + "' is not registered", path};
+            return Error{0, "record type '" + rec.typeName + "' is not registered", path.ToString()};
         if (rec.fields.size() != type->members.size())
             return Error{0,
                          "record type '" + rec.typeName + "' has " + std::to_string(type->members.size()) +
                              " fields, found " + std::to_string(rec.fields.size()),
-                         path};
-        ClassInfo info{rec.typeName, registry_.gameLibrary, {}, {}};
+                         path.ToString()};
         ClassRecord c;
+        c.members.reserve(rec.fields.size());
         for (std::size_t i = 0; i < rec.fields.size(); ++i) {
             const MemberSpec& spec = type->members[i];
             const Field& f = rec.fields[i];
-            const std::string fpath = path + "/" + spec.name;
+            const Path fpath{&path, spec.name};
             if (f.name != spec.name)
-                return Error{0, "expected field '" + spec.name + "', found '" + f.name + "'", fpath};
-            info.memberNames.push_back(spec.name);
+                return Error{0, "expected field '" + spec.name + "', found '" + f.name + "'",
+                             fpath.ToString()};
             if (spec.kind == MemberKind::Primitive) {
-                info.memberTypes.push_back(Prim(spec.primitive));
                 if (spec.primitive == PrimitiveType::Int32 && std::holds_alternative<std::int32_t>(f.value))
                     c.members.push_back(Primitive::Int32(std::get<std::int32_t>(f.value)));
                 else if (spec.primitive == PrimitiveType::Single && std::holds_alternative<float>(f.value))
@@ -384,37 +473,33 @@ private:
                 else if (spec.primitive == PrimitiveType::Boolean && std::holds_alternative<bool>(f.value))
                     c.members.push_back(Primitive::Bool(std::get<bool>(f.value)));
                 else
-                    return Error{0, std::string("expected ") + PrimitiveName(spec.primitive), fpath};
+                    return Error{0, std::string("expected ") + PrimitiveName(spec.primitive),
+                                 fpath.ToString()};
                 continue;
             }
             if (spec.kind == MemberKind::String) {
-                info.memberTypes.push_back(MemberType{BinaryType::String, PrimitiveType::Int32, {}, {}});
                 if (const auto* s = std::get_if<std::string>(&f.value))
                     c.members.push_back(Ref{StringId(*s)});
                 else if (std::holds_alternative<std::nullptr_t>(f.value))
                     c.members.push_back(Null{});
                 else
-                    return Error{0, "expected a string or null", fpath};
+                    return Error{0, "expected a string or null", fpath.ToString()};
                 continue;
             }
-            if (spec.recordType.empty())
-                info.memberTypes.push_back(MemberType{BinaryType::Object, PrimitiveType::Int32, {}, {}});
-            else
-                info.memberTypes.push_back(MemberType{BinaryType::Class, PrimitiveType::Int32,
-                                                      spec.recordType, registry_.gameLibrary});
             if (std::holds_alternative<std::nullptr_t>(f.value)) {
                 c.members.push_back(Null{});
                 continue;
             }
             const auto* nested = std::get_if<Box<Record>>(&f.value);
-            if (!nested) return Error{0, "expected a record or null", fpath};
+            if (!nested) return Error{0, "expected a record or null", fpath.ToString()};
             if (!spec.recordType.empty() && (*nested)->typeName != spec.recordType)
-                return Error{0, "expected a " + spec.recordType + ", found " + (*nested)->typeName, fpath};
+                return Error{0, "expected a " + spec.recordType + ", found " + (*nested)->typeName,
+                             fpath.ToString()};
             auto v = RecordToValue(**nested, fpath, depth + 1);
             if (!v) return v.error();
             c.members.push_back(*v);
         }
-        c.info = Info("rec:" + rec.typeName, std::move(info));
+        c.info = RecordInfo(*type);
         const std::int32_t id = NewId();
         tree_.Add(id, std::move(c));
         return Value{Ref{id}};
@@ -447,8 +532,9 @@ private:
 
     const RecordRegistry& registry_;
     RecordTree tree_;
-    std::map<std::string, std::int32_t> strings_;
-    std::map<std::string, std::shared_ptr<const ClassInfo>> infos_;
+    std::unordered_map<std::string_view, std::int32_t> strings_;
+    Layouts layouts_;
+    std::unordered_map<const RecordType*, std::shared_ptr<const ClassInfo>> records_;
     std::int32_t comparerId_ = 0;
     std::int32_t next_ = 1;
 };
@@ -458,16 +544,29 @@ private:
 Result<SaveDocument> DocumentFromTree(const RecordTree& tree, const RecordRegistry& registry) {
     TreeReader reader(tree, registry);
     SaveDocument doc;
-    auto entities = reader.Pairs(Value{Ref{tree.rootId}}, "the root");
-    if (!entities) return entities.error();
-    for (const auto& [entityId, value] : *entities) {
-        auto components = reader.Pairs(*value, "entity \"" + entityId + "\"");
-        if (!components) return components.error();
-        EntityState& state = doc[entityId];
-        for (const auto& [type, v] : *components) {
-            auto s = reader.State(*v, "/" + entityId + "/" + type);
+    std::vector<TreeReader::Entry> entities, components;
+    const auto root = [] { return std::string("the root"); };
+    if (auto s = reader.Pairs(Value{Ref{tree.rootId}}, root, entities); !s) return s.error();
+    const Path top;
+    for (const auto& entity : entities) {
+        const std::string& entityId = *entity.key;
+        const auto what = [&] { return "entity \"" + entityId + "\""; };
+        // Writers put keys in order, so the end is nearly always the right place.
+        const std::size_t before = doc.size();
+        auto at = doc.try_emplace(doc.end(), entityId);
+        if (doc.size() == before) return At(entity.pair, root() + ": key \"" + entityId + "\" appears twice");
+        if (auto s = reader.Pairs(*entity.value, what, components); !s) return s.error();
+        EntityState& state = at->second;
+        const Path entityPath{&top, entityId};
+        for (const auto& component : components) {
+            const std::string& type = *component.key;
+            const std::size_t had = state.size();
+            auto slot = state.try_emplace(state.end(), type, 0);
+            if (state.size() == had)
+                return At(component.pair, what() + ": key \"" + type + "\" appears twice");
+            auto s = reader.State(*component.value, Path{&entityPath, type});
             if (!s) return s.error();
-            state.emplace(type, std::move(*s));
+            slot->second = std::move(*s);
         }
     }
     return doc;
