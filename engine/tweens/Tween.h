@@ -106,8 +106,10 @@ private:
 };
 
 // A timeline of tweens and callbacks, played as one tween. A tween added to a sequence leaves the manager's
-// top-level list: it is driven only by the sequence. Adding a tween that has started, is already in a
-// sequence, or is inactive does nothing. Endless loops inside a sequence play once.
+// top-level list: it is driven only by the sequence. Build a sequence in one go: once it has started (its
+// first tween update), adding to it does nothing, as does adding a tween that has started, is already in a
+// sequence, or is inactive. Endless loops inside a sequence play once. If the target of any tween inside
+// dies, the whole sequence stops silently.
 class Sequence final : public TweenSettings<Sequence> {
 public:
     Sequence() = default;
