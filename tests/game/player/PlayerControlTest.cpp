@@ -110,8 +110,11 @@ TEST_F(PlayerControlTest, FullStickRightWalksAtSpeedAndUpAtSpeedTimesCosPitch) {
 
 TEST_F(PlayerControlTest, OnlyTheFirstTouchStartsTheGame) {
     EventWatcher<> started(gameplay->onGameStarted);
+    Velmora::Testing::LogCapture log;
     Frames(1);
+    EXPECT_EQ(joystick->onJoystick.SubscriberCount(), 1u);
     Hold({0.5f, 0.0f});
+    EXPECT_EQ(joystick->onJoystick.SubscriberCount(), 0u) << "the start handler let go after the start";
     Frames(1);
     EXPECT_GT(player().position().x, 0.0f) << "the character steers before and after the start";
     Lift();
@@ -120,6 +123,7 @@ TEST_F(PlayerControlTest, OnlyTheFirstTouchStartsTheGame) {
     EXPECT_EQ(started.count(), 1u);
     EXPECT_TRUE(gameplay->IsGameRunning());
     EXPECT_FALSE(startScreen->activeSelf());
+    EXPECT_EQ(log.Count(Velmora::LogLevel::Error), 0);
 }
 
 TEST_F(PlayerControlTest, KeysCountAsTheFirstTouch) {
