@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Component.h"
 
 #include <cstddef>
@@ -34,6 +36,12 @@ public:
     // True while emitting or while particles live, of this system or (withChildren) of an active child
     // system.
     bool IsAlive(bool withChildren = true) const;
+
+    // Looks for the front end, which draws each live particle as a small shape flying out of the emitter.
+    glm::vec4 startColor{1.0f};
+    float startSize = 0.15f; // world units
+    float startSpeed = 2.0f; // world units per second
+    float particleAge(std::size_t index) const { return ages_[index]; } // seconds since it was emitted
 
 protected:
     void OnEnable() override;

@@ -1,0 +1,240 @@
+#include "app/WindowGame.h"
+
+#include "app/window/GlRenderer.h"
+#include "app/window/SceneView.h"
+#include "app/window/Screenshot.h"
+#include "app/window/Window.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdio>
+
+namespace CoffeeShop {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+Velmora::Key MapKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_w:
+        return Velmora::Key::W;
+    case SDLK_a:
+        return Velmora::Key::A;
+    case SDLK_s:
+        return Velmora::Key::S;
+    case SDLK_d:
+        return Velmora::Key::D;
+    case SDLK_UP:
+        return Velmora::Key::Up;
+    case SDLK_DOWN:
+        return Velmora::Key::Down;
+    case SDLK_LEFT:
+        return Velmora::Key::Left;
+    case SDLK_RIGHT:
+        return Velmora::Key::Right;
+    case SDLK_SPACE:
+        return Velmora::Key::Space;
+    case SDLK_ESCAPE:
+        return Velmora::Key::Escape;
+    case SDLK_RETURN:
+        return Velmora::Key::Return;
+    default:
+        return Velmora::Key::Unknown;
+    }
+}
+
+// Feeds window events to the active scene and the platform.
+class EventRouter {
+public:
+    EventRouter(Velmora::Platform& platform, Window::Window& window)
+        : platform_(platform)
+        , window_(window) {}
+
+    bool screenshotRequested = false;
+
+    void Handle(const SDL_Event& e) {
+        Velmora::Scene* scene = platform_.scenes().activeScene();
+        Velmora::InputSystem* input = scene ? &scene->System<Velmora::InputSystem>() : nullptr;
+        const auto h = static_cast<float>(window_.height());
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && input && !window_.WantsMouse()) {
+                mouseDown_ = true;
+                input->PointerDown(0, {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && input)
+                input->PointerMove(0, {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && input) {
+                mouseDown_ = false;
+                input->PointerUp(0, {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!input) break;
+            const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+            const glm::vec2 p(e.tfinger.x * static_cast<float>(window_.width()), (1.0f - e.tfinger.y) * h);
+            if (e.type == SDL_FINGERDOWN && !window_.WantsMouse())
+                input->PointerDown(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                input->PointerMove(id, p);
+            else if (e.type == SDL_FINGERUP)
+                input->PointerUp(id, p);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_m) platform_.audio().muted = !platform_.audio().muted;
+            if (e.key.keysym.sym == SDLK_F12) screenshotRequested = true;
+            if (input && !window_.WantsKeyboard()) input->KeyDown(MapKey(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            if (input) input->KeyUp(MapKey(e.key.keysym.sym));
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                SetPaused(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                SetPaused(false);
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Only real changes are reported: the save runs on each report.
+    void SetPaused(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        platform_.ReportPause(paused);
+    }
+    bool paused() const { return paused_; }
+
+private:
+    Velmora::Platform& platform_;
+    Window::Window& window_;
+    bool mouseDown_ = false;
+    bool paused_ = false;
+};
+
+void SyncScreen(Velmora::Scene& scene, const Window::Window& window) {
+    scene.System<Velmora::InputSystem>().screenSize =
+        glm::vec2(static_cast<float>(window.width()), static_cast<float>(window.height()));
+}
+
+bool Screenshot(const Window::Window& window, const std::filesystem::path& path) {
+    const auto pixels = window.ReadPixels();
+    if (!Window::WritePng(path, pixels, window.width(), window.height())) {
+        Velmora::Log::Error("cannot write " + path.string());
+        return false;
+    }
+    if (!Window::HasContent(pixels)) {
+        Velmora::Log::Error("the screenshot is blank");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    std::unique_ptr<Window::Window> window;
+    try {
+        window = std::make_unique<Window::Window>(Window::WindowOptions{
+            "Coffee Shop", options.width, options.height, options.screenshot.has_value()});
+    } catch (const std::exception& e) {
+        Velmora::Log::Error(e.what());
+        return 2;
+    }
+    Window::GlRenderer renderer(window->gles());
+    Window::SceneView sceneView;
+    EventRouter router(platform, *window);
+    Window::ViewSetup view;
+    std::vector<Window::DrawItem> items;
+
+    auto render = [&](Velmora::Scene& scene) {
+        sceneView.Build(scene, window->width(), window->height(), 0.0f, view, items);
+        renderer.Draw(view, items, window->width(), window->height());
+        window->BeginUi();
+        if (options.drawUi) options.drawUi(scene);
+        window->EndUi();
+    };
+    auto step = [&] {
+        if (Velmora::Scene* scene = platform.scenes().activeScene()) {
+            SyncScreen(*scene, *window);
+            if (options.beforeFrame) options.beforeFrame(*scene);
+        }
+        platform.scenes().Frame(kStep);
+    };
+
+    if (options.screenshot) {
+        const int frames = static_cast<int>(options.screenshotSeconds / kStep + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            if (i % 30 == 0) window->PollEvents(nullptr);
+            step();
+        }
+        window->PollEvents(nullptr);
+        Velmora::Scene* scene = platform.scenes().activeScene();
+        if (!scene) return 1;
+        // Two frames: the first lets ImGui lay its windows out.
+        for (int i = 0; i < 2; ++i)
+            render(*scene);
+        const bool ok = Screenshot(*window, *options.screenshot);
+        platform.ReportPause(true);
+        return ok ? 0 : 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double lag = 0.0;
+    int shot = 0;
+    bool open = true;
+    while (open && !platform.application().quitRequested()) {
+        open = window->PollEvents([&](const SDL_Event& e) { router.Handle(e); });
+        const auto now = Clock::now();
+        lag += std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        last = now;
+        // Fixed simulation steps at 60 Hz, whatever the display does.
+        int steps = 0;
+        while (lag >= kStep && steps < 4) {
+            if (!router.paused()) step();
+            lag -= kStep;
+            ++steps;
+        }
+        if (steps == 4) lag = 0.0;
+        Velmora::Scene* scene = platform.scenes().activeScene();
+        if (scene) render(*scene);
+        if (router.screenshotRequested) {
+            router.screenshotRequested = false;
+            const std::filesystem::path path = "coffee-shop-" + std::to_string(++shot) + ".png";
+            if (Screenshot(*window, path)) std::printf("screenshot: %s\n", path.c_str());
+        }
+        window->Present();
+        const double spare = kStep - std::chrono::duration<double>(Clock::now() - now).count();
+        if (spare > 0.002) SDL_Delay(static_cast<Uint32>(spare * 1000.0) - 1);
+    }
+    router.SetPaused(true); // quitting saves, like going to the background
+    return 0;
+}
+
+} // namespace CoffeeShop

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace Velmora {
+class Platform;
+class Scene;
+} // namespace Velmora
+
+namespace CoffeeShop {
+
+struct WindowGameOptions {
+    int width = 1280;
+    int height = 720;
+    // Screenshot mode: play this many simulated seconds at a fixed 1/60 s step, write the PNG and return.
+    std::optional<std::filesystem::path> screenshot;
+    float screenshotSeconds = 3.0f;
+    // Called once per simulated frame before the scene steps (the autopilot drives input here).
+    std::function<void(Velmora::Scene&)> beforeFrame;
+    // Draws the HUD and panels with ImGui after the 3D view.
+    std::function<void(Velmora::Scene&)> drawUi;
+};
+
+// The desktop front end: SDL2 window, GL view of the active scene, ImGui panels, mouse/touch/keys into the
+// engine's input system, synthesised sounds, pause reports on minimise/focus loss/quit.
+// Returns the process exit code.
+int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options);
+
+} // namespace CoffeeShop
