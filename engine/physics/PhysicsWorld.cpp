@@ -8,6 +8,7 @@
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/render/Camera.h"
 
+#include <LinearMath/btQuickprof.h>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -56,13 +57,44 @@ Collider& ColliderOf(const Body& b) {
 
 // ---------------------------------------------------------------------------------------------- Impl
 
+namespace {
+void NoProfileZone(const char*) {}
+void NoProfileLeave() {}
+} // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     : owner(o) {
+    // The packaged library is built with its profiler on; its string-keyed zones cost per call.
+    btSetCustomEnterProfileZoneFunc(NoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(NoProfileLeave);
     matrix.fill(~0u);
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, 0, 0)); // per body, see Sync
+    // Box-box and sphere-sphere keep their own fast algorithms.
+    const int box = BOX_SHAPE_PROXYTYPE, sphere = SPHERE_SHAPE_PROXYTYPE, capsule = CAPSULE_SHAPE_PROXYTYPE;
+    for (auto [x, y] :
+         {std::pair{sphere, box}, std::pair{box, sphere}, std::pair{capsule, box}, std::pair{box, capsule},
+          std::pair{capsule, sphere}, std::pair{sphere, capsule}, std::pair{capsule, capsule}})
+        dispatcher.registerCollisionCreateFunc(x, y, &convexPairs);
+}
+
+bool PhysicsWorld::Impl::TriggerAwareDepth::calcPenDepth(btVoronoiSimplexSolver& simplex,
+                                                         const btConvexShape* a, const btConvexShape* b,
+                                                         const btTransform& ta, const btTransform& tb,
+                                                         btVector3& v, btVector3& pa, btVector3& pb,
+                                                         btIDebugDraw* draw) {
+    const Body* ba = static_cast<const Body*>(a->getUserPointer());
+    const Body* bb = static_cast<const Body*>(b->getUserPointer());
+    if ((ba && ba->signature.trigger) || (bb && bb->signature.trigger)) {
+        // Any penetration will do: a small depth along an arbitrary axis.
+        v = btVector3(0, 1, 0);
+        pa = ta.getOrigin();
+        pb = pa - btVector3(0, 0.01f, 0);
+        return true;
+    }
+    return exact.calcPenDepth(simplex, a, b, ta, tb, v, pa, pb, draw);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -85,7 +117,7 @@ BodySignature PhysicsWorld::Impl::SignatureOf(const Body& b) const {
     Collider& c = ColliderOf(b);
     const Collider::ShapeData d = c.shapeData();
     BodySignature s;
-    if (dynamic_cast<const CharacterController*>(&c))
+    if (b.controller)
         s.kind = BodyKind::Controller;
     else if (b.rigidbody)
         s.kind = b.rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -131,6 +163,7 @@ void PhysicsWorld::Impl::Rebuild(Body& b) {
     b.signature = SignatureOf(b);
     const BodySignature& s = b.signature;
     b.shape = MakeShape(s);
+    b.shape->setUserPointer(&b);
     b.offset = c.center * s.scale;
     b.position = c.transform().position();
     b.rotation = c.transform().rotation();
@@ -148,7 +181,9 @@ void PhysicsWorld::Impl::Rebuild(Body& b) {
         info.m_startWorldTransform = pose;
         info.m_friction = 0.5f;
         auto body = std::make_unique<btRigidBody>(info);
-        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // Gyroscopic terms cost a third of a step and nothing in the game spins fast enough to need them.
+        body->setFlags((body->getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                       ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         if (s.kind == BodyKind::Kinematic) {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             body->setActivationState(DISABLE_DEACTIVATION);
@@ -446,6 +481,7 @@ void PhysicsWorld::Register(Collider& c) {
     auto owned = std::make_unique<Body>();
     Body& b = *owned;
     b.collider = &c;
+    b.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
     b.index = I.bodies.size();
     I.bodies.push_back(std::move(owned));
     c.body_ = &b;

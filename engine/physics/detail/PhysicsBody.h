@@ -4,6 +4,8 @@
 
 #include "engine/physics/Collider.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -40,7 +42,8 @@ struct Body {
     glm::vec3 offset{0.0f}; // scaled center, in the object's rotated frame
     glm::vec3 velocityBeforeStep{0.0f};
     std::size_t index = 0; // in the world's body list
-    bool moved = false;    // a static collider whose Transform has been moved since it joined
+    bool controller = false;
+    bool moved = false; // a static collider whose Transform has been moved since it joined
 
     // Whether trigger zones can see it: static colliders count once they have moved.
     bool Moves() const { return signature.kind != BodyKind::Static || moved; }

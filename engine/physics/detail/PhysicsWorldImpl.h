@@ -33,6 +33,14 @@ struct PhysicsWorld::Impl {
         Pair pair;
     };
 
+    // Trigger pairs need only "do they overlap", not the depth: skip EPA for them.
+    struct TriggerAwareDepth final : btConvexPenetrationDepthSolver {
+        btGjkEpaPenetrationDepthSolver exact;
+        bool calcPenDepth(btVoronoiSimplexSolver& simplex, const btConvexShape* a, const btConvexShape* b,
+                          const btTransform& ta, const btTransform& tb, btVector3& v, btVector3& pa,
+                          btVector3& pb, btIDebugDraw* draw) override;
+    };
+
     struct Filter final : btOverlapFilterCallback {
         const Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -61,6 +69,8 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
+    TriggerAwareDepth depth;
+    btConvexConvexAlgorithm::CreateFunc convexPairs{&depth};
 
     std::vector<std::unique_ptr<PhysicsDetail::Body>> bodies;
     std::vector<PhysicsDetail::Body*> pending;
