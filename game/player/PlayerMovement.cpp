@@ -6,6 +6,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "framework/Animations/AnimationController.h"
 #include "framework/Managers/RequiredReference.h"
+#include "framework/Saving/StateAccess.h"
+#include "framework/Saving/StateCheck.h"
 
 #include <glm/geometric.hpp>
 
@@ -55,7 +57,13 @@ void PlayerMovement::Move(glm::vec2 input) {
     RequiredReference(movementEffect, kOwner, "movementEffect").gameObject().SetActive(moving);
 }
 
-PlayerMovement::MovementSaveData PlayerMovement::CaptureState() const {
+Velmora::Serialization::Record PlayerMovement::MovementSaveData::ToRecord() const {
+    return {kTypeName,
+            {{"position", Velmora::Saving::Vector3Field(position)},
+             {"rotation", Velmora::Saving::Vector3Field(rotation)}}};
+}
+
+PlayerMovement::MovementSaveData PlayerMovement::CaptureData() const {
     return {Velmora::Utilities::SerializableVector3(transform().position()),
             Velmora::Utilities::SerializableVector3(transform().eulerAngles())};
 }
@@ -63,4 +71,18 @@ PlayerMovement::MovementSaveData PlayerMovement::CaptureState() const {
 void PlayerMovement::RestoreState(const MovementSaveData& state) {
     transform().SetPosition(state.position.ToVector());
     transform().SetEulerAngles(state.rotation.ToVector());
+}
+
+Velmora::Serialization::StateValue PlayerMovement::CaptureState() {
+    return CaptureData().ToRecord();
+}
+
+void PlayerMovement::RestoreState(const Velmora::Serialization::StateValue& state) {
+    namespace Sv = Velmora::Saving;
+    const Velmora::Serialization::Record& data = Sv::ReadRecord(state, MovementSaveData::kTypeName);
+    const auto position = Sv::GetVector3(data, "position");
+    const auto rotation = Sv::GetVector3(data, "rotation");
+    Sv::StateCheck check("PlayerMovement on '" + gameObject().name + "'");
+    if (check.Finite(position, "position")) transform().SetPosition(position->ToVector());
+    if (check.Finite(rotation, "rotation")) transform().SetEulerAngles(rotation->ToVector());
 }

@@ -7,6 +7,7 @@
 #include "framework/Animations/AnimationControllerCarrier.h"
 #include "framework/Gameplay/ActionToStart.h"
 #include "framework/Managers/GameplayManager.h"
+#include "framework/Saving/StateAccess.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
@@ -176,7 +177,8 @@ TEST_F(PlayerControlTest, CaptureThenRestoreReturnsTheSamePlaceAndFacing) {
     Seconds(0.5f);
     Lift();
     Frames(1);
-    const PlayerMovement::MovementSaveData saved = movement->CaptureState();
+    const Velmora::Serialization::StateValue saved = movement->CaptureState();
+    const glm::vec3 place = player().position();
     const glm::quat facing = player().rotation();
 
     Hold({1.0f, 0.0f});
@@ -184,8 +186,28 @@ TEST_F(PlayerControlTest, CaptureThenRestoreReturnsTheSamePlaceAndFacing) {
     Lift();
     movement->RestoreState(saved);
     Frames(1);
-    EXPECT_EQ(movement->CaptureState().position, saved.position);
+    EXPECT_EQ(player().position(), place);
     EXPECT_LT(Velmora::Rotation::Angle(player().rotation(), facing), 1e-2f);
+}
+
+TEST_F(PlayerControlTest, DamagedStatesChangeNothingTheyCannotRead) {
+    namespace Sv = Velmora::Saving;
+    using Velmora::Serialization::Record;
+    Frames(1);
+    movement->RestoreState({{1.0f, 0.0f, 1.0f}, {0.0f, 90.0f, 0.0f}});
+    EXPECT_THROW(movement->RestoreState(Velmora::Serialization::StateValue{std::int32_t{7}}), Sv::StateError);
+    EXPECT_THROW(movement->RestoreState(Record{"EntityUnlocker+SaveData", {}}), Sv::StateError);
+
+    Velmora::Testing::LogCapture log;
+    const float nan = std::nanf("");
+    movement->RestoreState(
+        Record{PlayerMovement::MovementSaveData::kTypeName,
+               {{"position", Sv::Vector3Field(Velmora::Utilities::SerializableVector3(nan, 0, 0))},
+                {"rotation", nullptr}}});
+    EXPECT_EQ(player().position(), glm::vec3(1.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(player().eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_TRUE(log.Contains("position"));
+    EXPECT_EQ(movement->SaveKey(), Sv::FullTypeName(typeid(*movement)));
 }
 
 } // namespace
