@@ -1,0 +1,175 @@
+#include "app/ui/UiModelView.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <imgui.h>
+#include <string>
+
+namespace CoffeeShop::Ui {
+namespace {
+
+ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
+}
+
+// How one canvas maps to the screen: canvas point -> ImGui pixel (y down).
+struct Mapping {
+    glm::vec2 origin{0.0f}; // screen pixels (y up) of canvas (0, 0)
+    float scale = 1.0f;     // pixels per canvas unit
+    float height = 0.0f;    // screen height, for the flip
+    ImVec2 operator()(glm::vec2 p) const {
+        const glm::vec2 s = origin + p * scale;
+        return ImVec2(s.x, height - s.y);
+    }
+};
+
+void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect& r, const Mapping& m) {
+    const ImU32 col = ToColor(image.color);
+    glm::vec2 a = r.min, b = r.max();
+    const float fill = image.type == Velmora::ImageType::Filled ? image.fillAmount() : 1.0f;
+    if (fill <= 0.0f) return;
+    if (image.type == Velmora::ImageType::Filled && image.fillMethod == Velmora::FillMethod::Radial360) {
+        const ImVec2 c = m(r.center());
+        const float radius = std::min(r.size.x, r.size.y) * 0.5f * m.scale;
+        const float start = -3.14159265f * 0.5f;
+        const float sweep = 2.0f * 3.14159265f * fill * (image.fillClockwise ? 1.0f : -1.0f);
+        dl.PathLineTo(c);
+        dl.PathArcTo(c, radius, start, start + sweep, 40);
+        dl.PathFillConvex(col);
+        return;
+    }
+    if (image.type == Velmora::ImageType::Filled) {
+        if (image.fillMethod == Velmora::FillMethod::Horizontal) {
+            if (image.fillOrigin == 0)
+                b.x = a.x + r.size.x * fill;
+            else
+                a.x = b.x - r.size.x * fill;
+        } else {
+            if (image.fillOrigin == 0)
+                b.y = a.y + r.size.y * fill;
+            else
+                a.y = b.y - r.size.y * fill;
+        }
+    }
+    const ImVec2 p0 = m({a.x, b.y}), p1 = m({b.x, a.y});
+    const bool round =
+        image.sprite.find("round") != std::string::npos || image.sprite.find("circle") != std::string::npos;
+    dl.AddRectFilled(p0, p1, col, round ? std::min(p1.x - p0.x, p1.y - p0.y) * 0.5f : 4.0f);
+}
+
+void DrawText(ImDrawList& dl, const Velmora::Text& text, const Velmora::Rect& r, const Mapping& m) {
+    const std::string shown = text.richText ? StripTags(text.text) : text.text;
+    if (shown.empty()) return;
+    ImFont* font = ImGui::GetFont();
+    const float size = std::max(6.0f, text.fontSize * m.scale);
+    const float wrap = text.wordWrap ? r.size.x * m.scale : 0.0f;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, shown.c_str());
+    const ImVec2 topLeft = m({r.min.x, r.max().y});
+    const float w = r.size.x * m.scale, h = r.size.y * m.scale;
+    const float hx = Velmora::HorizontalFactor(text.alignment), vy = Velmora::VerticalFactor(text.alignment);
+    const ImVec2 pos(topLeft.x + (w - extent.x) * hx, topLeft.y + (h - extent.y) * (1.0f - vy));
+    // A soft shadow keeps labels readable over the bright floor.
+    dl.AddText(font, size, ImVec2(pos.x + 1, pos.y + 1), ToColor({0, 0, 0, 0.35f * text.color.a}),
+               shown.c_str(), nullptr, wrap);
+    dl.AddText(font, size, pos, ToColor(text.color), shown.c_str(), nullptr, wrap);
+}
+
+void DrawButton(const Velmora::Button& button, const Velmora::Rect& r, const Mapping& m, int& serial) {
+    const ImVec2 p0 = m({r.min.x, r.max().y}), p1 = m({r.max().x, r.min.y});
+    ImGui::SetNextWindowPos(p0);
+    ImGui::SetNextWindowSize(ImVec2(std::max(1.0f, p1.x - p0.x), std::max(1.0f, p1.y - p0.y)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    const std::string id = "##button" + std::to_string(serial++);
+    ImGui::Begin(id.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
+    if (ImGui::InvisibleButton("hit", ImVec2(std::max(1.0f, p1.x - p0.x), std::max(1.0f, p1.y - p0.y))))
+        const_cast<Velmora::Button&>(button).Click();
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+}
+
+void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& m, bool interactive,
+              int& serial) {
+    if (!go.activeInHierarchy()) return;
+    if (auto* rt = go.GetComponent<Velmora::RectTransform>()) {
+        const Velmora::Rect r = rt->CanvasRect();
+        for (const auto& c : go.components()) {
+            if (!c->enabled()) continue;
+            if (auto* image = dynamic_cast<const Velmora::Image*>(c.get()))
+                DrawImage(dl, *image, r, m);
+            else if (auto* text = dynamic_cast<const Velmora::Text*>(c.get()))
+                DrawText(dl, *text, r, m);
+            else if (auto* button = dynamic_cast<const Velmora::Button*>(c.get()); button && interactive)
+                DrawButton(*button, r, m, serial);
+        }
+    }
+    for (std::size_t i = 0; i < go.ChildCount(); ++i)
+        DrawTree(dl, go.ChildAt(i), m, interactive, serial);
+}
+
+} // namespace
+
+std::string StripTags(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                i = close;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight) {
+    scene.System<Velmora::UIScreen>().size = glm::vec2(screenWidth, screenHeight);
+    Velmora::LayoutRebuilder::RebuildAll(scene);
+    std::vector<Velmora::Canvas*> canvases = scene.FindObjectsOfType<Velmora::Canvas>();
+    std::stable_sort(
+        canvases.begin(), canvases.end(),
+        [](const Velmora::Canvas* a, const Velmora::Canvas* b) { return a->sortOrder < b->sortOrder; });
+    ImDrawList& background = *ImGui::GetBackgroundDrawList();
+    const Velmora::Camera* camera = Velmora::Camera::Main(scene);
+    int serial = 0;
+    for (Velmora::Canvas* canvas : canvases) {
+        if (!canvas->enabled()) continue;
+        Mapping m;
+        m.height = screenHeight;
+        if (canvas->renderMode == Velmora::CanvasRenderMode::ScreenSpaceOverlay) {
+            m.scale = canvas->scaleFactor();
+            DrawTree(background, canvas->gameObject(), m, true, serial);
+            continue;
+        }
+        if (!camera) continue;
+        // World space: the canvas's pivot projected, scaled by its world size at that distance.
+        const Velmora::Transform& t = canvas->transform();
+        const glm::vec3 centre = camera->WorldToScreenPoint(t.position());
+        if (centre.z <= camera->nearClipPlane) continue;
+        const glm::vec3 side =
+            camera->WorldToScreenPoint(t.position() + camera->transform().right() * t.lossyScale().x);
+        m.scale = glm::length(glm::vec2(side) - glm::vec2(centre));
+        const auto* rt = canvas->GetComponent<Velmora::RectTransform>();
+        const glm::vec2 pivot =
+            rt ? rt->CanvasRect().min + rt->CanvasRect().size * rt->pivot : glm::vec2(0.0f);
+        m.origin = glm::vec2(centre) - pivot * m.scale;
+        DrawTree(background, canvas->gameObject(), m, false, serial);
+    }
+}
+
+} // namespace CoffeeShop::Ui
