@@ -1,0 +1,78 @@
+#pragma once
+
+// Internal: the Detour side of NavMesh, shared by NavMesh.cpp and NavMeshCrowd.cpp.
+
+#include "engine/core/Ref.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshTileBuilder.h"
+
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <vector>
+
+namespace Velmora {
+
+struct NavMesh::Impl {
+    explicit Impl(Scene& s, NavMesh& owner);
+    ~Impl();
+
+    Scene& scene;
+    NavMesh& owner;
+
+    // --- mesh
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    NavDetail::TileGrid grid;
+    NavDetail::TileBuilder builder;
+    bool baked = false;
+    bool baking = false;
+    int areaCount = 0;
+    int lastRebuilt = 0;
+    std::vector<SourceCollector> collectors;
+    std::vector<NavMeshBuildSource> sources; // as of the last bake or tracking pass, sorted by key
+    std::vector<NavMeshBuildSource> scratch;
+
+    void CollectSources(std::vector<NavMeshBuildSource>& out);
+    void Bake();
+    void FreeMesh();
+    void Rebuild(const std::vector<Bounds>& regions);
+    void BuildTile(int tx, int tz);
+    void TrackSources();
+    dtQueryFilter Filter(std::uint32_t areaMask) const;
+    bool Nearest(const glm::vec3& p, const glm::vec3& halfExtents, std::uint32_t areaMask, dtPolyRef& ref,
+                 glm::vec3& nearest) const;
+    int AreaOf(dtPolyRef ref) const;
+
+    // --- crowd (NavMeshCrowd.cpp)
+    dtCrowd* crowd = nullptr;
+    int capacity = 32;
+    int placedCount = 0;
+    float crowdRadius = 0.5f;
+    std::vector<Ref<NavMeshAgent>> agents; // registered (enabled) agents, registration order
+    std::vector<NavMeshAgent*> slots;      // crowd index -> agent; every agent here is registered
+
+    void CreateCrowd(int newCapacity);
+    void FreeCrowd();
+    void Grow();
+    void ReplaceAll(); // after a full bake: every agent is placed again on the new mesh
+    void Step(float dt);
+    void PreStep(NavMeshAgent& agent);
+    void PostStep(NavMeshAgent& agent, float dt);
+    bool TryPlace(NavMeshAgent& agent, const glm::vec3& position);
+    void RemoveFromCrowd(NavMeshAgent& agent);
+    bool Request(NavMeshAgent& agent); // hands the held destination to the crowd
+    void Fail(NavMeshAgent& agent);
+    void Arrive(NavMeshAgent& agent, float remaining);
+    void WriteTransform(NavMeshAgent& agent, const dtCrowdAgent& ag, float dt);
+    dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) const;
+    void ApplyParams(NavMeshAgent& agent);
+    glm::vec3 PlacementExtents(const NavMeshAgent& agent) const;
+
+    bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
+    void ResetPath(NavMeshAgent& agent);
+    bool Warp(NavMeshAgent& agent, const glm::vec3& position);
+};
+
+} // namespace Velmora

@@ -1,0 +1,28 @@
+#include "engine/navigation/NavMeshSource.h"
+
+#include "engine/core/Scene.h"
+#include "engine/navigation/NavMesh.h"
+
+namespace Velmora {
+
+NavMeshBuildSource NavMeshSource::ToBuildSource() const {
+    const Transform& t = transform();
+    NavMeshBuildSource s;
+    s.center = t.TransformPoint(center);
+    s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+    s.rotation = t.rotation();
+    s.kind = kind;
+    const Handle h = handle();
+    s.key = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+    return s;
+}
+
+void NavMeshSource::OnEnable() {
+    scene().System<NavMesh>();
+}
+
+Bounds NavMeshSource::bounds() const {
+    return ToBuildSource().bounds();
+}
+
+} // namespace Velmora
