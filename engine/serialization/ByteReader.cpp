@@ -10,29 +10,10 @@ bool ByteReader::Fail(std::size_t at, std::string what) {
     return false;
 }
 
-bool ByteReader::ReadU8(std::uint8_t& out) {
-    if (Remaining() < 1) return Fail(pos_, "expected 1 more byte, input ends");
-    out = bytes_[pos_++];
-    return true;
-}
-
-bool ByteReader::ReadRaw(std::size_t size, std::uint64_t& out) {
-    if (Remaining() < size)
-        return Fail(pos_, "expected " + std::to_string(size) + " more bytes, " + std::to_string(Remaining()) +
-                              " remain");
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        v |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
-    pos_ += size;
-    out = v;
-    return true;
-}
-
-bool ByteReader::ReadI32(std::int32_t& out) {
-    std::uint64_t v = 0;
-    if (!ReadRaw(4, v)) return false;
-    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    return true;
+bool ByteReader::FailShort(std::size_t wanted) {
+    if (wanted == 1) return Fail(pos_, "expected 1 more byte, input ends");
+    return Fail(pos_, "expected " + std::to_string(wanted) + " more bytes, " + std::to_string(Remaining()) +
+                          " remain");
 }
 
 bool ByteReader::ReadString(std::string& out) {

@@ -19,10 +19,24 @@ public:
     std::size_t Remaining() const { return bytes_.size() - pos_; }
     bool AtEnd() const { return pos_ == bytes_.size(); }
 
-    bool ReadU8(std::uint8_t& out);
-    bool ReadI32(std::int32_t& out);
+    bool ReadU8(std::uint8_t& out) {
+        if (pos_ >= bytes_.size()) return FailShort(1);
+        out = bytes_[pos_++];
+        return true;
+    }
+    bool ReadI32(std::int32_t& out) {
+        if (Remaining() < 4) return FailShort(4);
+        out = static_cast<std::int32_t>(Load(4));
+        pos_ += 4;
+        return true;
+    }
     // Reads `size` bytes (1, 2, 4 or 8) as an unsigned little-endian integer.
-    bool ReadRaw(std::size_t size, std::uint64_t& out);
+    bool ReadRaw(std::size_t size, std::uint64_t& out) {
+        if (Remaining() < size) return FailShort(size);
+        out = Load(size);
+        pos_ += size;
+        return true;
+    }
     // A 7-bit-encoded length (1 to 5 bytes, at most 2^31-1) followed by that many bytes of valid UTF-8.
     bool ReadString(std::string& out);
     // The same bytes as a view into the input, not checked for UTF-8 (for names compared against known ones).
@@ -33,6 +47,14 @@ public:
 
 private:
     bool Fail(std::size_t at, std::string what);
+    bool FailShort(std::size_t wanted);
+    std::uint64_t Load(std::size_t size) const {
+        std::uint64_t v = 0;
+        const std::uint8_t* p = bytes_.data() + pos_;
+        for (std::size_t i = 0; i < size; ++i)
+            v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+        return v;
+    }
 
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;

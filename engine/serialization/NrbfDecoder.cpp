@@ -274,7 +274,7 @@ private:
         if (!in_.ReadStringView(name)) return Fail();
         const RecordType* type = registry_.Find(name);
         if (!type) return Error{nameAt, "record type '" + Printable(name) + "' is not registered"};
-        info->name = type->name;
+        info->name = *registry_.TypeName(type->name);
         const bool system = kind == kSystemClassWithMembersAndTypes;
         if (type->system != system)
             return Error{start, "record type '" + info->name + "' must be written " +
@@ -354,11 +354,10 @@ private:
                 classIndex_.Insert(id, static_cast<std::uint32_t>(classes_.size()));
                 classes_.push_back(meta);
             }
-            ClassRecord rec;
-            rec.info = meta.info;
-            rec.members.reserve(meta.info->memberNames.size());
             const auto count = static_cast<std::uint32_t>(meta.info->memberNames.size());
-            tree_.Add(id, std::move(rec)).offset = static_cast<std::uint32_t>(start);
+            ClassRecord& rec = tree_.Emplace<ClassRecord>(id, static_cast<std::uint32_t>(start));
+            rec.info = std::move(meta.info);
+            rec.members.reserve(count);
             if (auto s = PushFrame(
                     {static_cast<std::uint32_t>(tree_.objects.size() - 1), 0, count, false, meta.type},
                     start);
@@ -369,11 +368,13 @@ private:
         case kBinaryObjectString: {
             if (slot && slot->type != BinaryType::String && slot->type != BinaryType::Object && !any)
                 return Error{start, "a string where the member is declared as " + Describe(*slot)};
-            std::string s;
+            std::string_view s;
             if (!in_.ReadI32(id)) return Fail();
-            if (!in_.ReadString(s)) return Fail();
+            const std::size_t textAt = in_.Offset();
+            if (!in_.ReadStringView(s)) return Fail();
+            if (!IsValidUtf8(s.data(), s.size())) return Error{textAt, "string is not valid UTF-8"};
             if (auto st = CheckNewId(id, start); !st) return st.error();
-            tree_.Add(id, StringRecord{std::move(s)}).offset = static_cast<std::uint32_t>(start);
+            tree_.Emplace<StringRecord>(id, static_cast<std::uint32_t>(start)).value.assign(s);
             return id;
         }
         case kArraySingleObject:

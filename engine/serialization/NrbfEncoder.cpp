@@ -179,7 +179,7 @@ private:
             } else {
                 out_.U8(info.library.empty() ? 4 : 5);
                 out_.I32(id);
-                out_.String(info.name);
+                out_.String(info.name.view());
                 out_.I32(static_cast<std::int32_t>(info.memberNames.size()));
                 for (const auto& n : info.memberNames)
                     out_.String(n);

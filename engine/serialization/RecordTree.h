@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -106,6 +108,17 @@ private:
     std::shared_ptr<const std::string> p_;
 };
 
+// Names join messages and keys like strings.
+inline std::string operator+(const std::string& a, const Name& b) {
+    return a + b.str();
+}
+inline std::string operator+(const char* a, const Name& b) {
+    return a + b.str();
+}
+inline std::string operator+(const Name& a, char b) {
+    return a.str() + b;
+}
+
 // The declared type of a class member or of an array's items.
 struct MemberType {
     BinaryType type = BinaryType::Object;
@@ -147,8 +160,8 @@ public:
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    Value* data() { return heap_ ? heap_ : inline_; }
-    const Value* data() const { return heap_ ? heap_ : inline_; }
+    Value* data() { return heap_ ? heap_ : Inline(); }
+    const Value* data() const { return heap_ ? heap_ : Inline(); }
     Value* begin() { return data(); }
     Value* end() { return data() + size_; }
     const Value* begin() const { return data(); }
@@ -162,7 +175,8 @@ public:
     }
     void push_back(const Value& v) {
         if (size_ == cap_) Grow(static_cast<std::size_t>(cap_) * 2);
-        data()[size_++] = v;
+        new (data() + size_) Value(v);
+        ++size_;
     }
     template <class... A> Value& emplace_back(A&&... a) {
         push_back(Value(std::forward<A>(a)...));
@@ -171,20 +185,20 @@ public:
     // Appends `n` copies of `v`.
     void append(std::size_t n, const Value& v) {
         reserve(size_ + n);
-        std::fill_n(data() + size_, n, v);
+        std::uninitialized_fill_n(data() + size_, n, v);
         size_ += static_cast<std::uint32_t>(n);
     }
 
 private:
     void Append(const Value* from, std::size_t n) {
         reserve(size_ + n);
-        std::copy_n(from, n, data() + size_);
+        std::uninitialized_copy_n(from, n, data() + size_);
         size_ += static_cast<std::uint32_t>(n);
     }
     void Grow(std::size_t n) {
-        auto* fresh = new Value[n];
-        std::copy_n(data(), size_, fresh);
-        delete[] heap_;
+        auto* fresh = static_cast<Value*>(::operator new(n * sizeof(Value)));
+        std::uninitialized_copy_n(data(), size_, fresh);
+        ::operator delete(heap_);
         heap_ = fresh;
         cap_ = static_cast<std::uint32_t>(n);
     }
@@ -192,28 +206,33 @@ private:
         size_ = o.size_;
         cap_ = o.cap_;
         heap_ = o.heap_;
-        if (!heap_) std::copy_n(o.inline_, size_, inline_);
+        if (!heap_) std::uninitialized_copy_n(o.Inline(), size_, Inline());
         o.heap_ = nullptr;
         o.size_ = 0;
         o.cap_ = kInline;
     }
     void Release() {
-        delete[] heap_;
+        ::operator delete(heap_);
         heap_ = nullptr;
         size_ = 0;
         cap_ = kInline;
     }
 
+    // Values are trivially copyable, so the in-place slots start raw and are never destroyed.
+    static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>);
+    Value* Inline() { return std::launder(reinterpret_cast<Value*>(inline_)); }
+    const Value* Inline() const { return std::launder(reinterpret_cast<const Value*>(inline_)); }
+
     Value* heap_ = nullptr; // null while the values fit in place
     std::uint32_t size_ = 0;
     std::uint32_t cap_ = kInline;
-    Value inline_[kInline];
+    alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
 };
 
 // Class metadata shared by every record of one class in a stream. An empty `library` marks a system class.
 struct ClassInfo {
-    std::string name;
-    std::string library;
+    Name name;
+    Name library;
     std::vector<std::string> memberNames;
     std::vector<MemberType> memberTypes; // same length as memberNames
 };
@@ -237,9 +256,22 @@ struct ArrayRecord {
 };
 
 struct Object {
+    using Body = std::variant<ClassRecord, StringRecord, ArrayRecord>;
+
     std::int32_t id = 0;
     std::uint32_t offset = 0; // where its record starts in the decoded input; 0 for built trees
-    std::variant<ClassRecord, StringRecord, ArrayRecord> body;
+    Body body;
+
+    Object() = default;
+    Object(std::int32_t id_, std::uint32_t offset_, Body body_)
+        : id(id_)
+        , offset(offset_)
+        , body(std::move(body_)) {}
+    template <class T>
+    Object(std::int32_t id_, std::uint32_t offset_, std::in_place_type_t<T> kind)
+        : id(id_)
+        , offset(offset_)
+        , body(kind) {}
 };
 
 // Object id -> position in a tree's object list. Ids a writer hands out from 1 upwards sit in a dense table;
@@ -296,10 +328,14 @@ struct RecordTree {
         return at == IdIndex::kNone ? nullptr : &objects[at];
     }
     // Appends an object and indexes it; the caller keeps ids unique.
-    Object& Add(std::int32_t id, decltype(Object::body) body) {
+    Object& Add(std::int32_t id, Object::Body body) {
         index.Insert(id, static_cast<std::uint32_t>(objects.size()));
-        objects.push_back(Object{id, 0, std::move(body)});
-        return objects.back();
+        return objects.emplace_back(id, 0, std::move(body));
+    }
+    // Appends an empty body of kind T in place; the caller keeps ids unique.
+    template <class T> T& Emplace(std::int32_t id, std::uint32_t offset) {
+        index.Insert(id, static_cast<std::uint32_t>(objects.size()));
+        return std::get<T>(objects.emplace_back(id, offset, std::in_place_type<T>).body);
     }
 };
 

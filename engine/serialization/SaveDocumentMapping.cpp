@@ -160,7 +160,7 @@ private:
     // The registered type of a class record, found once per metadata.
     const RecordType* TypeOf(const ClassInfo& info) {
         auto [it, added] = types_.try_emplace(&info, nullptr);
-        if (added) it->second = registry_.Find(info.name);
+        if (added) it->second = registry_.Find(info.name.view());
         return it->second;
     }
 
