@@ -1,0 +1,37 @@
+#include "framework/Currency/CurrencyDisplay.h"
+
+#include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
+#include "framework/Currency/CurrencyManager.h"
+#include "framework/Managers/RequiredReference.h"
+
+namespace Velmora::Currency {
+
+std::string CurrencyDisplay::Format(std::int32_t value) {
+    return std::to_string(value);
+}
+
+void CurrencyDisplay::Awake() {
+    CurrencyManager& manager =
+        Managers::RequiredReference(currencyManager, "CurrencyDisplay", "currencyManager");
+    Listen(manager.onCurrencyUpdated,
+           [this](std::int32_t from, std::int32_t to) { UpdateCurrencyTextAnimated(from, to); });
+}
+
+void CurrencyDisplay::Start() {
+    Text& text = Managers::RequiredReference(currencyText, "CurrencyDisplay", "currencyText");
+    CurrencyManager& manager =
+        Managers::RequiredReference(currencyManager, "CurrencyDisplay", "currencyManager");
+    text.SetText(Format(manager.GetCurrency()));
+}
+
+void CurrencyDisplay::UpdateCurrencyTextAnimated(std::int32_t fromValue, std::int32_t toValue) {
+    Text& text = Managers::RequiredReference(currencyText, "CurrencyDisplay", "currencyText");
+    Tweens::Counter(text, fromValue, toValue, countDuration, &CurrencyDisplay::Format);
+}
+
+void CurrencyDisplay::UpdateCurrencyText(std::int32_t, std::int32_t toValue) {
+    Managers::RequiredReference(currencyText, "CurrencyDisplay", "currencyText").SetText(Format(toValue));
+}
+
+} // namespace Velmora::Currency

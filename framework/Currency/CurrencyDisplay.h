@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Velmora {
+class Text;
+}
+
+namespace Velmora::Currency {
+
+class CurrencyManager;
+
+// Shows the balance as a plain integer ("1200", "-5": no grouping) and counts to every new value over
+// countDuration seconds. Subscribes when created, so it also animates the start grant.
+class CurrencyDisplay : public Component {
+public:
+    static constexpr float countDuration = 1.5f;
+
+    Ref<CurrencyManager> currencyManager; // set in the scene
+    Ref<Text> currencyText;               // set in the scene
+
+    // Each call starts its own counter; a later one ends last, so the text settles on the last value.
+    void UpdateCurrencyTextAnimated(std::int32_t fromValue, std::int32_t toValue);
+    void UpdateCurrencyText(std::int32_t fromValue, std::int32_t toValue);
+
+    static std::string Format(std::int32_t value);
+
+protected:
+    void Awake() override;
+    void Start() override;
+};
+
+} // namespace Velmora::Currency

@@ -1,0 +1,4 @@
+list(APPEND VELMORA_FRAMEWORK_SOURCES
+  Currency/CurrencyManager.cpp
+  Currency/CurrencyDisplay.cpp
+)
