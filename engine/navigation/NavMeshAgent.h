@@ -75,6 +75,7 @@ private:
     bool hasDestination_ = false;
     bool requested_ = false; // the crowd holds the move request (off while isStopped)
     glm::vec3 destination_{0.0f};
+    glm::vec3 requestedTarget_{0.0f};
     glm::vec3 velocity_{0.0f};
     glm::vec3 lastWritten_{0.0f};
     float remainingDistance_ = 0.0f;

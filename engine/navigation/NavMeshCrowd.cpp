@@ -217,6 +217,12 @@ void NavMesh::Impl::Arrive(NavMeshAgent& agent, float remaining) {
 bool NavMesh::Impl::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
     if (!agent.isActiveAndEnabled() || agent.navMesh_ != &owner) return false;
     owner.EnsureBaked();
+    using S = NavMeshAgent::Status;
+    // The same target again (a patrol re-issues it every frame) keeps the path being walked.
+    if (agent.requested_ && !agent.isStopped && (agent.status_ == S::Pending || agent.status_ == S::Valid) &&
+        glm::distance(target, agent.requestedTarget_) < 1e-4f)
+        return true;
+    agent.requestedTarget_ = target;
     agent.hasDestination_ = true;
     agent.destination_ = target;
     if (agent.crowdIndex_ < 0 && !TryPlace(agent, agent.transform().position())) {
