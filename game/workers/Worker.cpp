@@ -1,0 +1,60 @@
+#include "game/workers/Worker.h"
+
+#include "framework/Managers/RequiredReference.h"
+#include "game/products/ProductCollector.h"
+#include "game/products/ProductPlacer.h"
+
+namespace {
+template <class T> T& Required(const Velmora::Ref<T>& ref, const Worker& worker, const char* field) {
+    return Velmora::Managers::RequiredReference(ref, "Worker on '" + worker.gameObject().name + "'", field);
+}
+} // namespace
+
+void Worker::Awake() {
+    productCollector = GetComponent<ProductCollector>();
+    if (productCollector) Listen(productCollector->onCollected, [this](bool isMaxed) { OnProduct(isMaxed); });
+    productPlacer = GetComponent<ProductPlacer>();
+    if (productPlacer) Listen(productPlacer->onPlaced, [this](bool isMaxed) { OnProduct(isMaxed); });
+}
+
+bool Worker::IsMaxed() const {
+    return Required(productCollector, *this, "productCollector").IsMaxed();
+}
+
+BaseProduct* Worker::GetTopProduct() const {
+    return Required(productCollector, *this, "productCollector").GetTopProduct();
+}
+
+bool Worker::IsCarryingType(ProductTypeEnum type) const {
+    return Required(productCollector, *this, "productCollector").IsCarryingProductType(type);
+}
+
+bool Worker::TryCollectProduct(BaseProduct& product) {
+    ProductCollector& collector = Required(productCollector, *this, "productCollector");
+    if (!collector.CanCollectProduct(product)) return false;
+    collector.CollectProduct(product);
+    return true;
+}
+
+bool Worker::TryPlaceProduct(BaseProduct& product) {
+    ProductPlacer& placer = Required(productPlacer, *this, "productPlacer");
+    if (!placer.CanPlace(product)) return false;
+    placer.PlaceProduct(product);
+    return true;
+}
+
+void Worker::RemoveAllProducts() {
+    Required(productCollector, *this, "productCollector").RemoveAllProducts();
+}
+
+void Worker::SetCapacity(int capacity) {
+    Required(productCollector, *this, "productCollector").SetCapacity(capacity);
+}
+
+ProductCollector* Worker::GetProductCollector() const {
+    return productCollector.Get();
+}
+
+void Worker::OnProduct(bool isMaxed) {
+    if (maxIndicator) maxIndicator->SetActive(isMaxed);
+}
