@@ -81,19 +81,21 @@ TEST_F(LevelManagerTest, LoadsPickTheSceneByTheirRule) {
     levels->firstLevelSceneIndex = 1;
     struct Case {
         const char* name;
-        void (LevelManager::*load)();
+        void (*load)(LevelManager&);
         int active, completed, expected;
     };
-    for (const Case& c : {Case{"reload", &LevelManager::ReloadLevel, 2, 0, 2},
-                          Case{"next", &LevelManager::LoadNextLevel, 0, 0, 1},
-                          Case{"next after the last", &LevelManager::LoadNextLevel, 2, 0, 1},
-                          Case{"uncompleted", &LevelManager::LoadUncompletedLevel, 0, 1, 2},
-                          Case{"uncompleted after the last", &LevelManager::LoadUncompletedLevel, 0, 2, 1}}) {
+    const Case cases[] = {
+        {"reload", [](LevelManager& m) { m.ReloadLevel(); }, 2, 0, 2},
+        {"next", [](LevelManager& m) { m.LoadNextLevel(); }, 0, 0, 1},
+        {"next after the last", [](LevelManager& m) { m.LoadNextLevel(); }, 2, 0, 1},
+        {"uncompleted", [](LevelManager& m) { m.LoadUncompletedLevel(); }, 0, 1, 2},
+        {"uncompleted after the last", [](LevelManager& m) { m.LoadUncompletedLevel(); }, 0, 2, 1}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform().scenes().LoadScene(c.active);
         StoreCompletedIndex(c.completed);
         const int before = builds;
-        (levels->*c.load)();
+        c.load(*levels);
         EXPECT_EQ(builds, before + 1); // a fresh load even when it is the same index
         EXPECT_EQ(platform().scenes().activeSceneIndex(), c.expected);
     }
