@@ -17,7 +17,7 @@ struct NavMeshBuildSettings {
     float agentMaxSlope = 45.0f; // degrees
     float cellSize = 0.0f;       // horizontal voxel size; 0 means agentRadius / 3
     float cellHeight = 0.05f;    // vertical voxel size
-    int tileSize = 48;           // cells per tile edge; a run-time change rebuilds only the tiles it touches
+    int tileSize = 24;           // cells per tile edge; a run-time change rebuilds only the tiles it touches
     float minRegionArea = 1.0f;  // square world units; smaller isolated patches are dropped
     // Watches the scene's sources every frame and rebuilds the tiles under any that appeared, vanished or
     // moved. Off: only Bake() and RebuildRegion() change the mesh.

@@ -111,8 +111,8 @@ dtCrowdAgentParams NavMesh::Impl::ParamsOf(const NavMeshAgent& a) const {
     p.height = std::max(0.01f, a.height);
     p.maxAcceleration = std::max(0.0f, a.acceleration);
     p.maxSpeed = std::max(0.0f, a.speed);
-    p.collisionQueryRange = p.radius * 8.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
+    p.collisionQueryRange = p.radius * 4.0f;
+    p.pathOptimizationRange = p.radius * 15.0f;
     p.separationWeight = 0.0f; // separation keeps walkers off their goals; collisions keep them apart
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     const int type = static_cast<int>(a.obstacleAvoidanceType);
