@@ -112,7 +112,11 @@ private:
             const auto& body = tree_.objects[at].body;
             const bool isString = std::holds_alternative<StringRecord>(body);
             const bool isClass = std::holds_alternative<ClassRecord>(body);
-            if (isString || (inlineClass && isClass)) return WriteObject(at);
+            // A string goes in place only where a reader takes one in place; elsewhere (a member declared as
+            // a class that a reference points at a string from) it is referenced and written at top level.
+            const bool stringSlot =
+                declared.type == BinaryType::String || declared.type == BinaryType::Object;
+            if ((isString && stringSlot) || (inlineClass && isClass)) return WriteObject(at);
         }
         out_.U8(9);
         out_.I32(StreamId(at));

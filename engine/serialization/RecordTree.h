@@ -274,15 +274,18 @@ struct Object {
         , body(kind) {}
 };
 
-// Object id -> position in a tree's object list. Ids a writer hands out from 1 upwards sit in a dense table;
-// the table only grows to twice the number of objects held (plus a floor), so a stream that merely claims a
-// huge id costs a map entry, not a huge table.
+// Object id -> position in a tree's object list. Ids a writer hands out from 1 upwards (and, for some
+// records of the platform's formatter, from -1 downwards) sit in dense tables; a table only grows to twice
+// the number of objects held (plus a floor), so a stream that merely claims a huge id costs a map entry, not
+// a huge table.
 class IdIndex {
 public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     std::uint32_t Lookup(std::int32_t id) const {
-        if (id > 0 && static_cast<std::size_t>(id) < dense_.size() && dense_[id] != 0) return dense_[id] - 1;
+        const auto& table = id < 0 ? negative_ : positive_;
+        const std::size_t slot = Slot(id);
+        if (slot < table.size() && table[slot] != 0) return table[slot] - 1;
         if (sparse_.empty()) return kNone;
         auto it = sparse_.find(id);
         return it == sparse_.end() ? kNone : it->second;
@@ -299,20 +302,29 @@ public:
         if (Lookup(id) != kNone) return false;
         ++size_;
         const std::size_t limit = 2 * size_ + 1024;
-        if (id > 0 && static_cast<std::size_t>(id) <= limit) {
-            if (static_cast<std::size_t>(id) >= dense_.size())
-                dense_.resize(std::min(std::max<std::size_t>(id + 1, dense_.size() * 2), limit + 1), 0);
-            dense_[id] = position + 1;
+        const std::size_t slot = Slot(id);
+        auto& table = id < 0 ? negative_ : positive_;
+        if (slot != 0 && slot <= limit) {
+            if (slot >= table.size())
+                table.resize(std::min(std::max(slot + 1, table.size() * 2), limit + 1), 0);
+            table[slot] = position + 1;
         } else {
             sparse_.emplace(id, position);
         }
         return true;
     }
     std::size_t size() const { return size_; }
-    void reserve(std::size_t n) { dense_.reserve(std::min<std::size_t>(n + 1, 2 * n + 1025)); }
+    void reserve(std::size_t n) { positive_.reserve(n + 1); }
 
 private:
-    std::vector<std::uint32_t> dense_; // id -> position + 1, 0 for none
+    // 1 for ids 1 and -1, and so on; 0 (never dense) for id 0.
+    static std::size_t Slot(std::int32_t id) {
+        return id < 0 ? static_cast<std::size_t>(-static_cast<std::int64_t>(id))
+                      : static_cast<std::size_t>(id);
+    }
+
+    std::vector<std::uint32_t> positive_; // id -> position + 1, 0 for none
+    std::vector<std::uint32_t> negative_; // -id -> position + 1
     std::unordered_map<std::int32_t, std::uint32_t> sparse_;
     std::size_t size_ = 0;
 };

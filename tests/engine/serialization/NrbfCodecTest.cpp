@@ -309,6 +309,29 @@ TEST(NrbfDecoder, RejectsWithAClearMessage) {
     }
 }
 
+TEST(RecordTree, IdIndexFindsDenseSparseAndNegativeIdsAndRefusesRepeats) {
+    // Dense, negative, huge and far-apart ids: the far ones go to the fallback map, not a huge table.
+    const std::int32_t ids[] = {1,
+                                -1,
+                                2,
+                                std::numeric_limits<std::int32_t>::max(),
+                                std::numeric_limits<std::int32_t>::min(),
+                                5000,
+                                -5000,
+                                3,
+                                0};
+    IdIndex index;
+    for (std::uint32_t i = 0; i < std::size(ids); ++i)
+        ASSERT_TRUE(index.Insert(ids[i], i)) << ids[i];
+    for (std::uint32_t i = 0; i < std::size(ids); ++i)
+        EXPECT_EQ(index.Lookup(ids[i]), i) << ids[i];
+    EXPECT_FALSE(index.Insert(5000, 99));
+    EXPECT_EQ(index.Lookup(5000), 5u);
+    for (std::int32_t absent : {4, -2, 4999, 1 << 30})
+        EXPECT_EQ(index.Lookup(absent), IdIndex::kNone) << absent;
+    EXPECT_EQ(index.size(), std::size(ids));
+}
+
 // The pair whose key is `key`, in a tree built from a document.
 ClassRecord* PairWithKey(RecordTree& tree, const std::string& key) {
     for (auto& o : tree.objects)
@@ -334,6 +357,25 @@ TEST(SaveMapping, AReferenceCycleDecodesAndIsRejectedWithoutLooping) {
     auto doc = DocumentFromTree(*decoded);
     ASSERT_FALSE(doc.ok());
     EXPECT_NE(doc.error().message.find("too deep"), std::string::npos) << doc.error().ToString();
+}
+
+TEST(NrbfCodec, AStringReferencedFromAClassMemberReencodesToAStreamThatDecodes) {
+    // A reader takes such a reference but no string in place there: the writer must not inline it.
+    SaveDocument d;
+    d["e"]["MoneyZone"] = 1;
+    auto tree = TreeFromDocument(d);
+    ASSERT_TRUE(tree.ok());
+    const std::int32_t keyId = std::get<Ref>(PairWithKey(*tree, "e")->members[0]).id;
+    auto& root = std::get<ClassRecord>(tree->objects[tree->index.at(tree->rootId)].body);
+    ASSERT_EQ(root.info->memberTypes[1].type, BinaryType::SystemClass);
+    root.members[1] = Ref{keyId}; // the comparer member now names a string
+    auto bytes = EncodeNrbf(*tree);
+    ASSERT_TRUE(bytes.ok());
+    auto decoded = DecodeNrbf(*bytes, Reg());
+    ASSERT_TRUE(decoded.ok()) << decoded.error().ToString();
+    auto again = EncodeNrbf(*decoded);
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(DecodeNrbf(*again, Reg()).ok());
 }
 
 TEST(SaveMapping, WrongRootAndWrongEntityKindsAreErrors) {
