@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "framework/AI/AIMovement.h"
 #include "framework/Managers/RequiredReference.h"
 #include "game/player/PlayerController.h"
 #include "game/products/BaseProduct.h"
@@ -10,6 +11,8 @@
 
 bool GarbageBin::IsMoving(const Worker& worker) {
     if (const auto* player = worker.GetComponent<PlayerController>(); player && player->IsJoystickMoving())
+        return true;
+    if (const auto* mover = worker.GetComponent<Velmora::AI::AIMovement>(); mover && mover->IsMoving())
         return true;
     return false;
 }

@@ -17,7 +17,7 @@ public:
     Velmora::Ref<Velmora::Transform> productHolder; // set in the scene: where discarded items jump to
 
     void DiscardProducts(Worker& worker);
-    // The player counts as moving while its stick is deflected.
+    // The player counts as moving while its stick is deflected, staff while their mover walks.
     static bool IsMoving(const Worker& worker);
 
 protected:

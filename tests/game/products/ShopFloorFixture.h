@@ -2,10 +2,13 @@
 
 #include "engine/animation/AnimatorPresets.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "framework/AI/AIMovement.h"
 #include "framework/Animations/AnimationControllerCarrier.h"
 #include "framework/Gameplay/ActionToStart.h"
 #include "framework/Managers/GameplayManager.h"
@@ -167,6 +170,25 @@ protected:
         auto& bin = go.AddComponent<GarbageBin>();
         bin.productHolder = &Child("Inside", go.transform(), {0.0f, 0.5f, 0.0f});
         return bin;
+    }
+
+    // A walkable floor for staff that walk with their navigation mover.
+    void Box(glm::vec3 center, glm::vec3 size, Velmora::NavMeshSourceKind kind) {
+        auto& source = Make("Floor", center).AddComponent<Velmora::NavMeshSource>();
+        source.kind = kind;
+        source.size = size;
+    }
+    Velmora::AI::AIMovement& WalkerOf(Worker& worker) {
+        auto build = scene().DeferAwake();
+        worker.gameObject().AddComponent<Velmora::NavMeshAgent>();
+        return worker.gameObject().AddComponent<Velmora::AI::AIMovement>();
+    }
+    template <class P> bool RunUntil(P done, float seconds) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            Frames(1);
+            if (done()) return true;
+        }
+        return false;
     }
 
     static ProductCollector& Stack(const Worker& worker) { return *worker.GetComponent<ProductCollector>(); }

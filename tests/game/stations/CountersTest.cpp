@@ -170,5 +170,21 @@ TEST_F(CountersTest, ABinDestroyedWhileItemsFlyIntoItTakesThemAlong) {
     EXPECT_EQ(worker.GetTopProduct(), nullptr);
 }
 
+TEST_F(CountersTest, StaffWalkingThroughTheBinLoseNothingUntilTheyStop) {
+    Box({0, -0.05f, 0}, {40, 0.1f, 10}, Velmora::NavMeshSourceKind::Walkable);
+    MakeBin({0, 0, 0}, {4, 2, 4});
+    StaffWorker& worker = Carrier(2, ProductTypeEnum::CoffeeCup, {-10, 0, 0});
+    auto& mover = WalkerOf(worker);
+    StartGame();
+    mover.MoveTo({10, 0, 0}, 0.0f, 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return worker.transform().position().x > 5.0f; }, 10.0f));
+    EXPECT_EQ(Stack(worker).GetCollectedCount(), 2) << "walked through";
+
+    mover.MoveTo({0, 0, 0}, 0.0f, 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return !mover.IsMoving(); }, 10.0f));
+    Seconds(0.1f);
+    EXPECT_EQ(Stack(worker).GetCollectedCount(), 1) << "stopped inside";
+}
+
 } // namespace
 } // namespace ShopFloor
