@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "framework/AI/AIMovement.h"
 #include "framework/Animations/AnimationControllerCarrier.h"
 #include "framework/Gameplay/ActionToStart.h"
@@ -64,6 +65,12 @@ protected:
         vibrations = &managers.AddComponent<Velmora::Managers::VibrationsManager>();
     }
 
+    // An exception in a hook is only logged by the engine; here it fails the test.
+    void TearDown() override {
+        for (const auto& line : log.lines)
+            EXPECT_NE(line.level, Velmora::LogLevel::Error) << line.text;
+    }
+
     void StartGame() { gameplay->StartGame(); }
 
     BaseProduct& MakeCup(float height = 0.2f, ProductTypeEnum type = ProductTypeEnum::CoffeeCup,
@@ -115,7 +122,8 @@ protected:
         GameObject& go = Make("Player", position);
         go.AddComponent<Velmora::CharacterController>();
         AddStack(go);
-        go.AddComponent<PlayerMovement>();
+        go.AddComponent<PlayerMovement>().movementEffect =
+            &Child("Dust", go.transform()).gameObject().AddComponent<Velmora::ParticleSystem>();
         go.AddComponent<PlayerController>();
         WorkerPlayer& worker = go.AddComponent<WorkerPlayer>();
         worker.maxIndicator = &Child("Max", go.transform()).gameObject();
@@ -199,6 +207,7 @@ protected:
     }
     static void MoveTo(Worker& worker, glm::vec3 position) { worker.transform().SetPosition(position); }
 
+    Velmora::Testing::LogCapture log;
     Velmora::Managers::GameplayManager* gameplay = nullptr;
     Velmora::Managers::VibrationsManager* vibrations = nullptr;
     FreeJoystick* joystick = nullptr;
