@@ -1,0 +1,10 @@
+list(APPEND COFFEE_GAME_SOURCES
+  customers/Store.cpp
+  customers/Table.cpp
+  customers/Seat.cpp
+  customers/CustomerQueue.cpp
+  customers/Customer.cpp
+  customers/CustomerAngryUI.cpp
+  customers/ExitPosition.cpp
+  customers/CustomersManager.cpp
+)

@@ -1,0 +1,4 @@
+list(APPEND COFFEE_GAME_SOURCES
+  money/Money.cpp
+  money/MoneyZone.cpp
+)
