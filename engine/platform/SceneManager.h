@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/platform/SceneLoadOperation.h"
+
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,16 +15,18 @@ class Platform;
 class Scene;
 
 // The build's ordered scene list and the one active scene. A scene is a builder function that fills a
-// fresh Scene; all its components wake together when the builder returns.
+// fresh Scene, or a list of build stages run in order; all its components wake together when the last
+// stage returns.
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    explicit SceneManager(Platform& platform)
-        : platform_(platform) {}
+    explicit SceneManager(Platform& platform);
     ~SceneManager();
 
     int AddScene(std::string name, Builder builder); // returns its build index
+    // A scene built in stages: a background load runs one stage per frame, a direct load all at once.
+    int AddStagedScene(std::string name, std::vector<Builder> stages);
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
     int SceneIndexByName(const std::string& name) const; // -1 when unknown
 
@@ -35,17 +41,33 @@ public:
     bool LoadScene(int index);
     bool LoadScene(const std::string& name);
 
-    // One frame of the active scene, then any load it requested, then the preference store's flush.
+    // Starts a background load: the new scene is built on the main thread, one build stage per Frame()
+    // after the active scene's frame, and replaces the active scene one Frame() after its last stage.
+    // Loads run one after another in the order they were started. An unknown index or name gives an
+    // operation that is already done with an error (reported through Log); the current scene stays. Never
+    // null.
+    std::shared_ptr<const SceneLoadOperation> LoadSceneAsync(int index);
+    std::shared_ptr<const SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    int backgroundLoadCount() const { return static_cast<int>(loads_.size()); } // started, not yet done
+
+    // One frame of the active scene, then any load it requested, then one step of the background load,
+    // then the preference store's flush.
     void Frame(float dt);
     // The seed of the next scene's random generator.
     void SetSeed(std::uint64_t seed) { seed_ = seed; }
 
 private:
-    void LoadNow(int index);
     struct Entry {
         std::string name;
-        Builder builder;
+        std::vector<Builder> stages;
     };
+    struct BackgroundLoad;
+
+    void LoadNow(int index);
+    void ApplyPendingLoad();
+    void StepBackgroundLoad();
+    std::shared_ptr<const SceneLoadOperation> FailedLoad(int index, std::string name, std::string error);
+
     Platform& platform_;
     std::vector<Entry> scenes_;
     std::unique_ptr<Scene> active_;
@@ -53,6 +75,7 @@ private:
     int pendingIndex_ = -1;
     bool inFrame_ = false;
     bool building_ = false; // a scene is being built and woken
+    std::deque<std::unique_ptr<BackgroundLoad>> loads_;
     std::uint64_t seed_ = 1;
 };
 
