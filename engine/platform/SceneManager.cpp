@@ -176,8 +176,11 @@ void SceneManager::StepBackgroundLoad() {
         }
         inFrame_ = false;
         ++load.nextStage;
+        // Exactly 0.9 once built: pollers compare progress / 0.9 with 1.
         operation.progress_ =
-            0.9f * static_cast<float>(load.nextStage) / static_cast<float>(entry.stages.size());
+            load.nextStage == entry.stages.size()
+                ? 0.9f
+                : 0.9f * static_cast<float>(load.nextStage) / static_cast<float>(entry.stages.size());
         return;
     }
 

@@ -60,7 +60,7 @@ TEST_F(SceneLoadAsyncTest, BuildsOneStagePerFrameWhileTheCurrentSceneRunsThenRep
     }
     EXPECT_NEAR(progress[0], 0.3f, 1e-6f);
     EXPECT_NEAR(progress[1], 0.6f, 1e-6f);
-    EXPECT_NEAR(progress[2], 0.9f, 1e-6f);
+    EXPECT_EQ(progress[2], 0.9f); // exactly: loaders divide by 0.9 and compare with 1
 
     scenes().Frame(0.02f);
     EXPECT_TRUE(op->isDone());

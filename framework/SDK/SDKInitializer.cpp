@@ -1,0 +1,1 @@
+#include "framework/SDK/SDKInitializer.h"

@@ -1,0 +1,3 @@
+list(APPEND VELMORA_FRAMEWORK_SOURCES
+  UI/LoadingBar.cpp
+)
