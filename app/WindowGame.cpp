@@ -173,7 +173,8 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     std::vector<Window::DrawItem> items;
 
     auto render = [&](Velmora::Scene& scene) {
-        sceneView.Build(scene, window->width(), window->height(), 0.0f, view, items);
+        const float shake = options.shake ? options.shake(kStep) : 0.0f;
+        sceneView.Build(scene, window->width(), window->height(), shake, view, items);
         renderer.Draw(view, items, window->width(), window->height());
         window->BeginUi();
         if (options.drawUi) options.drawUi(scene);

@@ -1,20 +1,97 @@
 #include "app/HeadlessRunner.h"
 #include "app/demos/RunDemo.h"
+#include "app/ShakeHaptics.h"
+#include "app/WindowGame.h"
+#include "app/audio/SynthAudio.h"
 #include "app/save/SaveCommands.h"
+#include "app/ui/JoystickView.h"
+#include "app/ui/UiModelView.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
+#include "game/scene/Autopilot.h"
+#include "game/scene/CoffeeShopScenes.h"
+#include "game/scene/DataReader.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+// --assets, else an assets folder next to the executable, else the source tree's.
+std::filesystem::path FindAssets(const std::string& option) {
+    if (!option.empty()) return option;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::exists(exe.parent_path() / "assets" / "shop"))
+        return exe.parent_path() / "assets";
+    return COFFEE_ASSETS_DIR;
+}
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
+              const std::optional<std::filesystem::path>& screenshot, float seconds, bool autopilotOn,
+              std::uint64_t seed) {
+    auto shake = std::make_unique<CoffeeShop::ShakeHaptics>();
+    CoffeeShop::ShakeHaptics* haptics = shake.get();
+    Velmora::PlatformOptions options;
+    options.dataPath = dataDir;
+    options.haptics = std::move(shake);
+    options.audio = std::make_unique<CoffeeShop::AudioOut::SynthAudio>();
+    Velmora::Platform platform(std::move(options));
+    platform.scenes().SetSeed(seed);
+    try {
+        RegisterCoffeeShopScenes(platform, assets);
+    } catch (const SceneDataError& e) {
+        std::fprintf(stderr, "coffee-shop: bad shop data: %s\n", e.what());
+        return 2;
+    }
+    platform.scenes().LoadScene(0);
+    CoffeeShop::WindowGameOptions game;
+    game.screenshot = screenshot;
+    game.screenshotSeconds = seconds;
+    auto autopilot = std::make_shared<Autopilot>();
+    if (autopilotOn) game.beforeFrame = [autopilot](Velmora::Scene& scene) { autopilot->Step(scene); };
+    game.shake = [haptics](float dt) { return haptics->Take(dt); };
+    game.drawUi = [](Velmora::Scene& scene) {
+        const auto size = scene.System<Velmora::InputSystem>().screenSize;
+        CoffeeShop::Ui::DrawUiModel(scene, size.x, size.y);
+        CoffeeShop::Ui::DrawJoystick(scene, size.y);
+    };
+    return CoffeeShop::RunWindowGame(platform, game);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Coffee Shop"};
     CoffeeShop::HeadlessOptions headless;
     bool runHeadless = false;
-    std::string dataDir;
+    std::string dataDir, assets, timeline, screenshot;
+    float seconds = 3.0f;
     app.add_flag("--headless", runHeadless, "Run without a window and print a JSON summary");
     app.add_option("--minutes", headless.minutes, "Simulated minutes of a headless run")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", headless.seed, "Seed of the random generator");
     app.add_option("--data-dir", dataDir, "Folder for the save file and preferences");
+    app.add_option("--assets", assets, "Folder of the game's data (holds shop/layout.json)");
     app.add_flag("--autopilot", headless.autopilot, "Let the autopilot play");
+    app.add_option("--timeline", timeline, "Headless: write one CSV row per simulated second");
+    app.add_option("--screenshot", screenshot, "Open the window, play --seconds, write this PNG and exit");
+    app.add_option("--seconds", seconds, "Simulated seconds before the screenshot")
+        ->check(CLI::NonNegativeNumber);
     std::string demo;
     app.add_option("--demo", demo, "Play a kit's demo scene (with --headless: a scripted run)")
         ->check(CLI::IsMember({"dialogues", "runner", "action"}));
@@ -23,8 +100,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (save->parsed()) return exitCode;
     if (!demo.empty()) return CoffeeShop::Demos::RunDemo({demo, runHeadless, headless.seed});
-    if (!dataDir.empty()) headless.dataDir = dataDir;
-    (void)runHeadless; // no window front end yet: every run is headless
-    exitCode = CoffeeShop::RunHeadless(headless);
-    return exitCode;
+    headless.dataDir = dataDir;
+    headless.assetsDir = FindAssets(assets);
+    headless.timeline = timeline;
+    if (!screenshot.empty())
+        return RunWindow(headless.assetsDir, dataDir, std::filesystem::path(screenshot), seconds,
+                         headless.autopilot, headless.seed);
+    if (runHeadless || !HasDisplay()) return CoffeeShop::RunHeadless(headless);
+    return RunWindow(headless.assetsDir, dataDir, std::nullopt, seconds, headless.autopilot, headless.seed);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/scene/ShopStats.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace CoffeeShop {
+
+// The one-line JSON summary of a run (keys in a fixed order; times never reached are null).
+std::string SummaryJson(const ShopStats::Summary& stats, long long frames, double simulatedSeconds,
+                        double wallSeconds);
+// time,balance,moneyEarned,cupsMade,cupsServed,customersServed,tablesOpen,staff; false when unwritable.
+bool WriteTimeline(const std::filesystem::path& file, const std::vector<ShopStats::Row>& rows);
+
+} // namespace CoffeeShop

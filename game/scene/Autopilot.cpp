@@ -1,0 +1,238 @@
+#include "game/scene/Autopilot.h"
+
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshPath.h"
+#include "engine/render/Camera.h"
+#include "framework/Currency/CurrencyManager.h"
+#include "framework/Managers/GameplayManager.h"
+#include "game/customers/Store.h"
+#include "game/customers/Table.h"
+#include "game/money/MoneyZone.h"
+#include "game/player/FreeJoystick.h"
+#include "game/player/PlayerController.h"
+#include "game/products/BaseProduct.h"
+#include "game/products/ProductCollector.h"
+#include "game/progression/EntityUnlocker.h"
+#include "game/stations/CoffeeDispenserMachine.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
+
+namespace {
+
+constexpr float kArrive = 0.3f;
+constexpr double kReplan = 0.25;
+
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Where to stand, in the object's own frame.
+glm::vec3 Offset(const Velmora::Component& c, glm::vec3 local) {
+    return c.transform().position() + c.transform().rotation() * local;
+}
+
+int CupsAt(const CoffeeDispenserMachine& m) {
+    int n = 0;
+    for (const auto& cup : m.products)
+        n += cup ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+void Autopilot::Press(Velmora::Scene& scene, glm::vec2 stick) {
+    auto& input = scene.System<Velmora::InputSystem>();
+    const FreeJoystick* joystick = scene.FindObjectOfType<FreeJoystick>();
+    const float range = joystick ? joystick->handleRange : 100.0f;
+    const glm::vec2 base(input.screenSize.x * 0.5f, input.screenSize.y * 0.3f);
+    if (!pressed_) {
+        input.PointerDown(kPointerId, base);
+        pressed_ = true;
+    }
+    input.PointerMove(kPointerId, base + stick * range * 0.95f);
+}
+
+void Autopilot::Lift(Velmora::Scene& scene) {
+    if (!pressed_) return;
+    auto& input = scene.System<Velmora::InputSystem>();
+    input.PointerUp(kPointerId, glm::vec2(input.screenSize.x * 0.5f, input.screenSize.y * 0.3f));
+    pressed_ = false;
+}
+
+void Autopilot::Choose(Velmora::Scene& scene) {
+    const auto* collector = scene.FindObjectOfType<PlayerController>()->GetComponent<ProductCollector>();
+    const auto* currency = scene.FindObjectOfType<Velmora::Currency::CurrencyManager>();
+    const glm::vec3 at = collector->transform().position();
+    const double now = scene.time.time;
+    task_ = Task::None;
+    target_.Reset();
+    arrived_ = false;
+    idleSince_ = -1.0;
+    taskStarted_ = now;
+    pathAt_ = -1.0;
+
+    if (collector->IsCarryingProducts()) {
+        // The table with guests and the fewest cups; without guests anywhere, the emptiest counter.
+        const Store* store = scene.FindObjectOfType<Store>();
+        Table* best = nullptr;
+        int bestScore = std::numeric_limits<int>::max();
+        for (const auto& ref : store ? store->tables : std::vector<Velmora::Ref<Table>>{}) {
+            Table* t = ref.Get();
+            if (!t || !t->gameObject().activeInHierarchy()) continue;
+            const int score = (t->HasCustomers() ? 0 : 100) + t->GetProductsCount() * 4 +
+                              int(Flat(at, t->transform().position()));
+            if (score < bestScore) bestScore = score, best = t;
+        }
+        if (best) {
+            task_ = Task::Serve;
+            target_ = best;
+            goal_ = Offset(*best, {0.0f, 0.0f, -0.95f});
+            return;
+        }
+    }
+    if (!collector->IsCarryingProducts()) {
+        MoneyZone* pile = nullptr;
+        for (MoneyZone* z : scene.FindObjectsOfType<MoneyZone>())
+            if (z->GetMoneyAmount() > 0 && (!pile || z->GetMoneyAmount() > pile->GetMoneyAmount())) pile = z;
+        if (pile) {
+            task_ = Task::Collect;
+            target_ = pile;
+            goal_ = pile->transform().position();
+            return;
+        }
+        const std::int32_t balance = currency ? currency->GetCurrency() : 0;
+        EntityUnlocker* spot = nullptr;
+        for (EntityUnlocker* s : scene.FindObjectsOfType<EntityUnlocker>())
+            if (!s->IsPaid() && s->GetRemainingPrice() <= balance &&
+                (!spot || s->GetRemainingPrice() < spot->GetRemainingPrice()))
+                spot = s;
+        if (spot && balance > 0) {
+            task_ = Task::Pay;
+            target_ = spot;
+            goal_ = spot->transform().position();
+            return;
+        }
+    }
+    CoffeeDispenserMachine* machine = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (CoffeeDispenserMachine* m : scene.FindObjectsOfType<CoffeeDispenserMachine>()) {
+        const float score =
+            -static_cast<float>(CupsAt(*m)) * 3.0f + Flat(at, m->transform().position()) * 0.2f;
+        if (score < bestScore) bestScore = score, machine = m;
+    }
+    if (machine) {
+        task_ = Task::Fetch;
+        target_ = machine;
+        goal_ = Offset(*machine, {0.0f, 0.0f, 1.4f});
+    }
+}
+
+bool Autopilot::Done(Velmora::Scene& scene) const {
+    const double age = scene.time.time - taskStarted_;
+    const auto* collector = scene.FindObjectOfType<PlayerController>()->GetComponent<ProductCollector>();
+    const Velmora::Component* target = target_.Get();
+    if (!target || !target->gameObject().activeInHierarchy()) return true;
+    switch (task_) {
+    case Task::None:
+        return true;
+    case Task::Fetch:
+        return collector->IsMaxed() || age > 25.0 ||
+               (idleSince_ >= 0.0 && collector->IsCarryingProducts() && scene.time.time - idleSince_ > 1.2);
+    case Task::Serve:
+        return !collector->IsCarryingProducts() || age > 20.0;
+    case Task::Collect:
+        return static_cast<const MoneyZone*>(target)->GetMoneyAmount() == 0 || age > 12.0;
+    case Task::Pay: {
+        const auto* currency = scene.FindObjectOfType<Velmora::Currency::CurrencyManager>();
+        return static_cast<const EntityUnlocker*>(target)->IsPaid() || !currency ||
+               currency->GetCurrency() <= 0 || age > 12.0;
+    }
+    }
+    return true;
+}
+
+void Autopilot::Steer(Velmora::Scene& scene, glm::vec3 from) {
+    const double now = scene.time.time;
+    if (pathAt_ < 0.0 || now - pathAt_ >= kReplan) {
+        pathAt_ = now;
+        Velmora::NavMeshPath path;
+        corners_.clear();
+        if (scene.System<Velmora::NavMesh>().CalculatePath(from, goal_, Velmora::NavMesh::AllAreas, path))
+            corners_ = path.corners;
+        if (corners_.empty())
+            corners_ = {goal_};
+        else
+            corners_.back() = goal_;
+    }
+    // corners_[0] is where the mesh puts the start; the player may stand just off it, near an obstacle.
+    glm::vec3 next = goal_;
+    for (std::size_t i = 1; i < corners_.size(); ++i)
+        if (Flat(corners_[i], from) > 0.25f) {
+            next = corners_[i];
+            break;
+        }
+    // Stuck against something: sidestep for a moment.
+    if (Flat(from, lastPosition_) > 0.05f) {
+        lastPosition_ = from;
+        lastMoved_ = now;
+    } else if (now - lastMoved_ > 0.8) {
+        const glm::vec3 d = next - from;
+        next = from + glm::vec3(-d.z, 0.0f, d.x) * (std::fmod(now, 2.0) < 1.0 ? 1.0f : -1.0f);
+        if (now - lastMoved_ > 1.6) lastMoved_ = now;
+    }
+    const Velmora::Camera* camera = Velmora::Camera::Main(scene);
+    if (!camera) return;
+    // The stick moves the player along the camera's right and flattened forward: solve for the stick.
+    glm::vec3 r = camera->transform().right(), f = camera->transform().forward();
+    const glm::vec2 right(r.x, r.z), forward(f.x, f.z);
+    glm::vec2 want(next.x - from.x, next.z - from.z);
+    const float len = glm::length(want);
+    if (len < 1e-4f) return;
+    want /= len;
+    const float det = right.x * forward.y - right.y * forward.x;
+    if (std::abs(det) < 1e-6f) return;
+    glm::vec2 stick((want.x * forward.y - want.y * forward.x) / det,
+                    (right.x * want.y - right.y * want.x) / det);
+    stick /= std::max(glm::length(stick), 1e-6f);
+    // Slow down on the last stretch so the player stops inside small zones.
+    const float remaining = Flat(goal_, from);
+    if (remaining < 0.8f) stick *= std::max(0.35f, remaining / 0.8f);
+    Press(scene, stick);
+}
+
+void Autopilot::Step(Velmora::Scene& scene) {
+    if (&scene != scene_) {
+        scene_ = &scene;
+        task_ = Task::None;
+        pressed_ = false;
+    }
+    auto* controller = scene.FindObjectOfType<PlayerController>();
+    if (!controller) return;
+    const auto* gameplay = scene.FindObjectOfType<Velmora::Managers::GameplayManager>();
+    if (gameplay && !gameplay->IsGameRunning() && scene.time.frameCount < 1) return; // let the scene start
+    if (Done(scene)) Choose(scene);
+    if (task_ == Task::None) {
+        Lift(scene);
+        return;
+    }
+    const glm::vec3 at = controller->transform().position();
+    if (!arrived_ && Flat(at, goal_) <= kArrive) arrived_ = true;
+    if (arrived_ && Flat(at, goal_) > 1.2f) arrived_ = false; // pushed away
+    if (arrived_) {
+        Lift(scene);
+        if (task_ == Task::Fetch) {
+            const auto* m = static_cast<const CoffeeDispenserMachine*>(target_.Get());
+            if (m && CupsAt(*m) == 0) {
+                if (idleSince_ < 0.0) idleSince_ = scene.time.time;
+            } else {
+                idleSince_ = -1.0;
+            }
+        }
+        return;
+    }
+    Steer(scene, at);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace Velmora {
+class Component;
+class Scene;
+} // namespace Velmora
+
+// Plays the shop the way a person does: by pressing, dragging and lifting a finger on the joystick through
+// the scene's InputSystem. It looks at the shop to decide (fetch cups from the fullest machine, serve the
+// table that needs them most, collect money, pay unlock spots it can afford) but never changes game state
+// itself. Call Step once before every frame of the scene it plays; a new scene starts it afresh.
+class Autopilot {
+public:
+    static constexpr int kPointerId = 7;
+
+    void Step(Velmora::Scene& scene);
+
+    enum class Task { None, Fetch, Serve, Collect, Pay };
+    Task task() const { return task_; }
+
+private:
+    void Choose(Velmora::Scene& scene);
+    bool Done(Velmora::Scene& scene) const;
+    void Steer(Velmora::Scene& scene, glm::vec3 from);
+    void Press(Velmora::Scene& scene, glm::vec2 stick);
+    void Lift(Velmora::Scene& scene);
+
+    const Velmora::Scene* scene_ = nullptr;
+    std::uint64_t sceneSerial_ = 0;
+    Task task_ = Task::None;
+    Velmora::Ref<Velmora::Component> target_;
+    glm::vec3 goal_{0.0f};
+    double taskStarted_ = 0.0;
+    double idleSince_ = -1.0; // at a machine with nothing to take, since
+    bool pressed_ = false;
+    bool arrived_ = false;
+    std::vector<glm::vec3> corners_;
+    double pathAt_ = -1.0;
+    glm::vec3 lastPosition_{0.0f};
+    double lastMoved_ = 0.0;
+};

@@ -1,0 +1,31 @@
+#include "game/scene/FollowCamera.h"
+
+#include "engine/core/Scene.h"
+
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
+FollowCamera::FollowCamera() {
+    RequestHooks(Velmora::HookLateUpdate);
+}
+
+glm::vec3 FollowCamera::Goal() const {
+    const glm::vec3 forward = Velmora::Rotation::Euler({pitch, yaw, 0.0f}) * glm::vec3(0.0f, 0.0f, 1.0f);
+    return target->position() - forward * distance;
+}
+
+void FollowCamera::Snap() {
+    transform().SetEulerAngles({pitch, yaw, 0.0f});
+    if (target) transform().SetPosition(Goal());
+}
+
+void FollowCamera::Start() {
+    Snap();
+}
+
+void FollowCamera::LateUpdate() {
+    if (!target) return;
+    const float k = 1.0f - std::exp(-sharpness * time().deltaTime);
+    const glm::vec3 p = transform().position();
+    transform().SetPosition(p + (Goal() - p) * k);
+}

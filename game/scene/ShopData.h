@@ -1,0 +1,111 @@
+#pragma once
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+// The coffee shop as data: where things stand (layout.json) and how fast and dear they are (tuning.json).
+// Positions are world units on the floor (y up); yaw in degrees.
+struct ShopLayout {
+    struct Wall {
+        glm::vec2 from{0.0f}, to{0.0f}; // (x, z)
+        float height = 0.0f;            // 0: the walls' height
+    };
+    struct Machine {
+        std::string name;
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+        int slots = 4;
+    };
+    struct Table {
+        std::string id;      // the name bindings use
+        std::string moneyId; // saveable identifier of its money pile
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+        int seats = 2;
+        bool open = false; // open from the start; otherwise an unlock spot guards it
+    };
+    struct UnlockSpot {
+        std::string id; // saveable identifier and binding name
+        glm::vec3 position{0.0f};
+        int table = 0; // index into tables: what it guards
+        int price = 150;
+        bool discovered = false;
+    };
+    struct Binding {
+        std::string publisher, event, target, operation;
+    };
+    struct Area {
+        std::string name;
+        glm::vec3 center{0.0f};
+        glm::vec3 size{1.0f};
+    };
+    struct Prop {
+        std::string shape; // box, sphere, cylinder, capsule, cone
+        glm::vec3 position{0.0f};
+        glm::vec3 size{1.0f};
+        glm::vec4 color{1.0f};
+    };
+
+    glm::vec2 floorSize{20.0f, 16.0f};
+    glm::vec4 floorColor{0.9f, 0.85f, 0.75f, 1.0f};
+    std::vector<Wall> walls;
+    float wallHeight = 2.0f;
+    float wallThickness = 0.4f;
+    glm::vec4 wallColor{0.6f, 0.45f, 0.35f, 1.0f};
+    glm::vec3 entrance{0.0f};
+    glm::vec3 spawnPoint{0.0f};
+    glm::vec3 exit{0.0f};
+    std::vector<glm::vec3> queue; // back of the line first
+    std::string playerId = "player";
+    glm::vec3 playerPosition{0.0f};
+    float cameraYaw = 45.0f, cameraPitch = 45.0f, cameraDistance = 20.0f, cameraFieldOfView = 40.0f;
+    std::vector<Machine> machines;
+    std::vector<Table> tables;
+    std::vector<UnlockSpot> unlockSpots;
+    std::vector<Binding> bindings;
+    std::vector<Area> reserved; // kept free for the offices, the drive-thru and the tutorial markers
+    std::vector<Prop> props;
+    bool hasBin = false;
+    glm::vec3 binPosition{0.0f};
+};
+
+struct ShopTuning {
+    int price = 1; // one bill
+    int initialCurrency = 0;
+    float playerSpeed = 6.0f;
+    int playerCapacity = 5;
+    float pickupDelay = 1.0f, pickupSpeed = 5.0f; // cooldown units and their rate: delay / speed seconds
+    float dropDelay = 1.0f, dropSpeed = 5.0f;
+    float machineRate = 1.0f; // cups per second
+    int machineLayers = 3;
+    float cupHeight = 0.22f;
+    float customerSpeed = 3.0f;
+    float productUseTime = 1.0f;
+    float minSitTime = 10.0f, maxSitTime = 30.0f;
+    int billsPerProduct = 5;
+    float billMaxRotation = 20.0f;
+    float paymentDuration = 30.0f; // pay-in steps per spot
+    float vibrationDelay = 0.1f;
+};
+
+struct ShopData {
+    std::filesystem::path directory;
+    ShopLayout layout;
+    ShopTuning tuning;
+};
+
+// Reads <directory>/layout.json and <directory>/tuning.json, checks every value, every index, that the
+// saveable identifiers are unique and that every binding names a publisher, event, target and operation that
+// exist. Throws SceneDataError (file, JSON path, what was expected) at the first problem.
+ShopData LoadShopData(const std::filesystem::path& directory);
+
+// The binding vocabulary: which events each kind of named thing raises and which operations it offers.
+namespace ShopBindingNames {
+inline constexpr const char* kOnUnlocked = "onUnlocked";
+inline constexpr const char* kDiscover = "Discover";
+inline constexpr const char* kUnlock = "Unlock";
+} // namespace ShopBindingNames

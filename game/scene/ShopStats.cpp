@@ -1,0 +1,154 @@
+#include "game/scene/ShopStats.h"
+
+#include "engine/core/Scene.h"
+#include "framework/Currency/CurrencyManager.h"
+#include "framework/Managers/GameplayManager.h"
+#include "game/customers/Customer.h"
+#include "game/customers/CustomerQueue.h"
+#include "game/customers/CustomersManager.h"
+#include "game/products/BaseProduct.h"
+#include "game/stations/ProductDropArea.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+std::uint64_t Key(const Velmora::Object& o) {
+    return (std::uint64_t(o.handle().index) << 32) | o.handle().generation;
+}
+} // namespace
+
+double ShopStats::Now() const {
+    return scene_.time.time;
+}
+
+void ShopStats::Watch(Velmora::Currency::CurrencyManager& currency) {
+    currency_ = &currency;
+}
+
+void ShopStats::Watch(Velmora::Managers::GameplayManager& gameplay) {
+    pendingStart_ = &gameplay.onGameStarted;
+}
+
+void ShopStats::Watch(ProductDropArea& counter) {
+    counters_.emplace_back(&counter);
+}
+
+void ShopStats::Watch(CustomersManager& customers) {
+    customers_ = &customers;
+}
+
+void ShopStats::ScanCustomers() {
+    const CustomersManager* manager = customers_.Get();
+    if (!manager) return;
+    for (const auto& ref : manager->customers) {
+        const Customer* c = ref.Get();
+        if (!c) continue;
+        const std::uint64_t key = Key(*c);
+        if (!c->isSitting) {
+            useTimers_.erase(key);
+            continue;
+        }
+        // Each use restarts the product timer, so a rise of the timer while seated is a cup consumed.
+        auto [it, fresh] = useTimers_.emplace(key, c->productUserTimer);
+        if (!fresh && c->productUserTimer > it->second + 1e-5f && served_.insert(key).second)
+            ++summary_.customersServed;
+        it->second = c->productUserTimer;
+    }
+    if (served_.size() > 4096)
+        std::erase_if(served_, [](std::uint64_t k) {
+            return Velmora::Object::Resolve({std::uint32_t(k >> 32), std::uint32_t(k)}) == nullptr;
+        });
+}
+
+void ShopStats::WatchUnlocks(Velmora::Event<>& onUnlocked) {
+    pendingUnlocks_.push_back(&onUnlocked);
+}
+
+void ShopStats::OnBalance(std::int32_t from, std::int32_t to) {
+    const std::int64_t delta = std::int64_t(to) - from;
+    if (delta > 0) {
+        summary_.moneyEarned += delta;
+        if (!summary_.firstMoneyAt) summary_.firstMoneyAt = Now();
+        const double now = Now();
+        if (lastGrowth_ < stallWindow)
+            summary_.longestStall = std::max(summary_.longestStall, std::min(now, stallWindow) - lastGrowth_);
+        lastGrowth_ = now;
+    } else {
+        summary_.moneySpent -= delta;
+    }
+}
+
+void ShopStats::ScanCounters() {
+    for (const auto& ref : counters_) {
+        const ProductDropArea* counter = ref.Get();
+        if (!counter) continue;
+        for (const auto& cup : counter->products) {
+            const BaseProduct* p = cup.Get();
+            if (!p || !seenOnCounters_.insert(Key(*p)).second) continue;
+            ++summary_.cupsServed;
+            if (!summary_.firstServedAt) summary_.firstServedAt = Now();
+        }
+    }
+    // Cups leave counters for good: forget the dead ones now and then.
+    if (seenOnCounters_.size() > 4096) {
+        std::erase_if(seenOnCounters_, [](std::uint64_t k) {
+            return Velmora::Object::Resolve({std::uint32_t(k >> 32), std::uint32_t(k)}) == nullptr;
+        });
+    }
+}
+
+void ShopStats::FixedStep(Velmora::Scene&) {
+    if (counting_) ScanCounters();
+}
+
+void ShopStats::EndOfFrame(Velmora::Scene&) {
+    if (!counting_) {
+        // The first frame has run every Start: the restored or granted balance is where this run begins.
+        counting_ = true;
+        if (auto* c = currency_.Get()) {
+            summary_.startBalance = c->GetCurrency();
+            connections_.emplace_back(
+                c->onCurrencyUpdated.Connect([this](std::int32_t a, std::int32_t b) { OnBalance(a, b); }));
+        }
+        for (Velmora::Event<>* e : pendingUnlocks_)
+            connections_.emplace_back(e->Connect([this] {
+                ++summary_.unlocks;
+                if (!summary_.firstUnlockAt) summary_.firstUnlockAt = Now();
+            }));
+        pendingUnlocks_.clear();
+        if (pendingStart_)
+            connections_.emplace_back(pendingStart_->Connect([this] {
+                if (!summary_.gameStartedAt) summary_.gameStartedAt = Now();
+            }));
+        pendingStart_ = nullptr;
+        lastGrowth_ = Now();
+        // Cups already on counters (none in a fresh shop) are not this run's.
+        for (const auto& ref : counters_)
+            if (const ProductDropArea* counter = ref.Get())
+                for (const auto& cup : counter->products)
+                    if (const BaseProduct* p = cup.Get()) seenOnCounters_.insert(Key(*p));
+    }
+    ScanCounters();
+    ScanCustomers();
+    if (recordTimeline) {
+        while (Now() + 1e-6 >= nextRowSecond_) {
+            Summary s = summary();
+            rows_.push_back({nextRowSecond_, s.balance, s.moneyEarned, s.cupsMade, s.cupsServed,
+                             s.customersServed, s.tablesOpen, s.staff});
+            ++nextRowSecond_;
+        }
+    }
+}
+
+ShopStats::Summary ShopStats::summary() const {
+    Summary s = summary_;
+    if (const auto* c = currency_.Get()) s.balance = c->GetCurrency();
+    s.tablesOpen = tablesOpen ? tablesOpen() : 0;
+    s.staff = staffCount ? staffCount() : 0;
+    // A stall still running at the end counts too.
+    const double now = Now();
+    if (lastGrowth_ < stallWindow)
+        s.longestStall = std::max(s.longestStall, std::min(now, stallWindow) - lastGrowth_);
+    return s;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneSystem.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace Velmora {
+class Scene;
+namespace Currency {
+class CurrencyManager;
+}
+namespace Managers {
+class GameplayManager;
+}
+} // namespace Velmora
+
+class BaseProduct;
+class CustomersManager;
+class ProductDropArea;
+
+// Counts what happens in the shop by watching it: balance changes, cups made (the cup template reports each
+// one), cups arriving on counters, customers served, unlocks paid and tables open. It never changes the game.
+// Counting starts after the first frame, so what the save restores and the start grant are not earnings.
+class ShopStats final : public Velmora::SceneSystem {
+public:
+    struct Summary {
+        std::int64_t startBalance = 0, balance = 0, moneyEarned = 0, moneySpent = 0;
+        std::int64_t cupsMade = 0, cupsServed = 0, customersServed = 0, unlocks = 0;
+        int tablesOpen = 0, staff = 0;
+        std::optional<double> gameStartedAt, firstServedAt, firstMoneyAt, firstUnlockAt; // scene seconds
+        double longestStall = 0.0; // seconds without balance growth, within the first stallWindow seconds
+    };
+    struct Row {
+        int second = 0;
+        std::int64_t balance = 0, moneyEarned = 0, cupsMade = 0, cupsServed = 0, customersServed = 0;
+        int tablesOpen = 0, staff = 0;
+    };
+
+    explicit ShopStats(Velmora::Scene& scene)
+        : scene_(scene) {}
+    int order() const override { return 100; } // after physics, so drops are seen before cups are used
+
+    double stallWindow = 600.0;
+    bool recordTimeline = false; // one Row per whole simulated second
+
+    // The scene's builder registers what to watch.
+    void Watch(Velmora::Currency::CurrencyManager& currency);
+    void Watch(Velmora::Managers::GameplayManager& gameplay);
+    void Watch(ProductDropArea& counter);
+    void Watch(CustomersManager& customers); // a customer counts as served at its first cup
+    void WatchUnlocks(Velmora::Event<>& onUnlocked);
+    std::function<int()> tablesOpen; // set by the builder; 0 when unset
+    std::function<int()> staffCount;
+
+    void CountCupMade() { ++summary_.cupsMade; }
+    void CountCustomerServed() { ++summary_.customersServed; }
+
+    Summary summary() const;
+    const std::vector<Row>& timeline() const { return rows_; }
+    // Cups that have reached a counter so far.
+    std::int64_t cupsServed() const { return summary_.cupsServed; }
+
+    void FixedStep(Velmora::Scene&) override;
+    void EndOfFrame(Velmora::Scene&) override;
+
+private:
+    void OnBalance(std::int32_t from, std::int32_t to);
+    void ScanCounters();
+    void ScanCustomers();
+    double Now() const;
+
+    Velmora::Scene& scene_;
+    Velmora::Ref<Velmora::Currency::CurrencyManager> currency_;
+    std::vector<Velmora::Ref<ProductDropArea>> counters_;
+    std::set<std::uint64_t> seenOnCounters_; // handles of cups already counted
+    Velmora::Ref<CustomersManager> customers_;
+    std::map<std::uint64_t, float> useTimers_; // seated customers: their product timer last frame
+    std::set<std::uint64_t> served_;
+    std::vector<Velmora::ScopedConnection> connections_;
+    std::vector<Velmora::Event<>*> pendingUnlocks_;
+    Velmora::Event<>* pendingStart_ = nullptr;
+    bool counting_ = false;
+    Summary summary_;
+    std::vector<Row> rows_;
+    double lastGrowth_ = 0.0;
+    int nextRowSecond_ = 0;
+};

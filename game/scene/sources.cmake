@@ -1,0 +1,12 @@
+list(APPEND COFFEE_GAME_SOURCES
+  scene/Autopilot.cpp
+  scene/CoffeeShopScenes.cpp
+  scene/DataReader.cpp
+  scene/FollowCamera.cpp
+  scene/OpenOnStart.cpp
+  scene/ShopBuilder.cpp
+  scene/ShopBuilderFloor.cpp
+  scene/ShopData.cpp
+  scene/ShopLooks.cpp
+  scene/ShopStats.cpp
+)
