@@ -1,9 +1,9 @@
 #include "engine/serialization/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -15,10 +15,12 @@ Error SystemError(const std::string& what, const std::filesystem::path& path, in
     return Error{0, what + " " + path.string() + ": " + std::strerror(err)};
 }
 
+// Unique within the process by the counter and across live processes by the pid; a name left over by a
+// crashed process of the same pid is skipped by the caller (the create is exclusive).
 std::filesystem::path TempPathFor(const std::filesystem::path& path) {
-    std::random_device rd;
+    static std::atomic<std::uint32_t> counter{0};
     auto name = path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                std::to_string(rd() % 1000000);
+                std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
     return path.parent_path() / name;
 }
 
@@ -26,8 +28,12 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path) {
 
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            const AtomicWriteOptions& options) {
-    const std::filesystem::path temp = TempPathFor(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::filesystem::path temp = TempPathFor(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    for (int tries = 0; fd < 0 && errno == EEXIST && tries < 16; ++tries) {
+        temp = TempPathFor(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd < 0) return SystemError("cannot create", temp, errno);
     auto abandon = [&](Error e) {
         ::close(fd);

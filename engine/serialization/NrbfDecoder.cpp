@@ -177,8 +177,9 @@ private:
         return Primitive{t, bits};
     }
 
-    // The additional type information of one declared member or array element type.
-    Status ReadTypeInfo(MemberType& mt, std::size_t at) {
+    // The additional type information of one declared member or array element type. With `open`, a class
+    // type of the game's library may name a type the registry does not know (a newer version's record).
+    Status ReadTypeInfo(MemberType& mt, std::size_t at, bool open = false) {
         switch (mt.type) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray: {
@@ -193,13 +194,17 @@ private:
             std::string_view name;
             if (!in_.ReadStringView(name)) return Fail();
             // Arrays of one class repeat its name: the last one found is checked first.
+            bool known = true;
             if (lastTypeName_ == nullptr || name != lastTypeName_->view()) {
                 lastTypeName_ = registry_.TypeName(name);
-                if (!lastTypeName_)
+                known = lastTypeName_ != nullptr;
+                if (!known && !(open && mt.type == BinaryType::Class))
                     return Error{nameAt,
                                  "member type '" + Printable(name) + "' is not a registered record type"};
+                if (!known && !IsValidUtf8(name.data(), name.size()))
+                    return Error{nameAt, "type name is not valid UTF-8"};
             }
-            mt.className = *lastTypeName_;
+            mt.className = known ? *lastTypeName_ : Name(name);
             if (mt.type == BinaryType::Class) {
                 const std::size_t libAt = in_.Offset();
                 std::int32_t lib = 0;
@@ -208,6 +213,9 @@ private:
                 if (it == libraries_.end())
                     return Error{libAt,
                                  "library id " + std::to_string(lib) + " is not defined before its use"};
+                if (!known && it->second != registry_.gameLibrary)
+                    return Error{nameAt, "member type '" + Printable(name) + "' from library '" +
+                                             it->second.str() + "' is not a registered record type"};
                 mt.library = it->second;
             }
             return Ok{};
@@ -273,7 +281,10 @@ private:
         std::string_view name;
         if (!in_.ReadStringView(name)) return Fail();
         const RecordType* type = registry_.Find(name);
-        if (!type) return Error{nameAt, "record type '" + Printable(name) + "' is not registered"};
+        if (!type) {
+            if (kind == kClassWithMembersAndTypes) return ReadUnknownClassMeta(std::move(info), name, nameAt);
+            return Error{nameAt, "record type '" + Printable(name) + "' is not registered"};
+        }
         info->name = *registry_.TypeName(type->name);
         const bool system = kind == kSystemClassWithMembersAndTypes;
         if (type->system != system)
@@ -324,6 +335,44 @@ private:
             info->library = it->second;
         }
         return ClassMeta{std::move(info), type};
+    }
+
+    // A game-library class the registry does not know (a newer version's record): it describes itself, so
+    // it is kept as written and never interpreted. Only a class of the game's library qualifies.
+    Result<ClassMeta> ReadUnknownClassMeta(std::shared_ptr<ClassInfo> info, std::string_view name,
+                                           std::size_t nameAt) {
+        if (!IsValidUtf8(name.data(), name.size())) return Error{nameAt, "type name is not valid UTF-8"};
+        const std::size_t countAt = in_.Offset();
+        std::int32_t count = 0;
+        if (!in_.ReadI32(count)) return Fail();
+        // Each member takes at least a name length and a type byte.
+        if (count < 0 || static_cast<std::uint64_t>(count) * 2 > in_.Remaining())
+            return Error{countAt, "record type '" + Printable(name) + "' declares " + std::to_string(count) +
+                                      " members, more than the input can hold"};
+        const auto n = static_cast<std::size_t>(count);
+        info->memberNames.resize(n);
+        info->memberTypes.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (!in_.ReadString(info->memberNames[i])) return Fail();
+        for (std::size_t i = 0; i < n; ++i) {
+            auto bt = ReadBinaryType();
+            if (!bt) return bt.error();
+            info->memberTypes[i].type = *bt;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (auto s = ReadTypeInfo(info->memberTypes[i], in_.Offset(), true); !s) return s.error();
+        const std::size_t libAt = in_.Offset();
+        std::int32_t lib = 0;
+        if (!in_.ReadI32(lib)) return Fail();
+        auto it = libraries_.find(lib);
+        if (it == libraries_.end())
+            return Error{libAt, "library id " + std::to_string(lib) + " is not defined before its use"};
+        if (it->second != registry_.gameLibrary)
+            return Error{nameAt, "record type '" + Printable(name) + "' from library '" + it->second.str() +
+                                     "' is not registered"};
+        info->name = Name(name);
+        info->library = it->second;
+        return ClassMeta{std::move(info), nullptr};
     }
 
     // Reads an object-defining record whose kind byte is already consumed; returns its id.
@@ -411,7 +460,7 @@ private:
             auto bt = ReadBinaryType();
             if (!bt) return bt.error();
             arr.element.type = *bt;
-            if (auto s = ReadTypeInfo(arr.element, in_.Offset()); !s) return s.error();
+            if (auto s = ReadTypeInfo(arr.element, in_.Offset(), true); !s) return s.error();
             if (arr.element.type == BinaryType::PrimitiveArray)
                 return Error{start, "arrays of arrays are not accepted"};
             arr.form = ArrayForm::Binary;
@@ -490,7 +539,8 @@ private:
         const MemberType& declared = SlotType();
         MemberType slot{declared.type, declared.primitive, {}, {}};
         const bool inArray = stack_.back().isArray;
-        const bool any = !inArray && SlotSpec().kind == MemberKind::Any;
+        // Members of unregistered records hold what their own declaration says.
+        const bool any = !inArray && stack_.back().type && SlotSpec().kind == MemberKind::Any;
         if (slot.type == BinaryType::Primitive) {
             auto v = ReadPrimitiveValue(slot.primitive);
             if (!v) return v.error();

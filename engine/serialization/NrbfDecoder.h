@@ -21,7 +21,10 @@ struct DecodeLimits {
 };
 
 // Decodes one binary-format stream (header to message end, nothing after it) into a record tree.
-// Only classes in `registry` are accepted, with their registered members. Iterative and linear in the input.
+// Registered classes are checked against their registration (members by name, order and kind). A class of the
+// game's library that the registry does not know, written with its member types, is kept as written (a newer
+// version's record) and never interpreted; any other unregistered class is rejected. Iterative and linear in
+// the input.
 Result<RecordTree> DecodeNrbf(std::span<const std::uint8_t> bytes, const RecordRegistry& registry,
                               const DecodeLimits& limits = {});
 

@@ -36,8 +36,14 @@ std::string DescribeState(const StateValue& value) {
         return "record " + std::get<Record>(value).typeName;
     case 2:
         return "list of strings";
-    default:
+    default: {
+        const auto& o = std::get<OpaqueValue>(value);
+        const auto* ref = std::get_if<Ref>(&o.root);
+        const Object* obj = ref ? o.tree.Find(ref->id) : nullptr;
+        if (const auto* c = obj ? std::get_if<ClassRecord>(&obj->body) : nullptr)
+            return "record " + c->info->name + " (not known to this version)";
         return "other value";
+    }
     }
 }
 
@@ -143,7 +149,10 @@ public:
             }
             const RecordType* type = TypeOf(*c->info);
             if (type && type->valueRecord) {
+                unregistered_ = false;
                 auto rec = ValueRecord(*obj, 0, where);
+                // A known record holding one this version does not know is kept whole, as written.
+                if (!rec && unregistered_) return StateValue{Opaque(v)};
                 if (!rec) return rec.error();
                 return StateValue{std::move(*rec)};
             }
@@ -225,6 +234,7 @@ private:
                 } else {
                     const auto* tc = target ? std::get_if<ClassRecord>(&target->body) : nullptr;
                     const RecordType* tt = tc ? TypeOf(*tc->info) : nullptr;
+                    if (tc && !tt) unregistered_ = true;
                     if (!tt || !tt->valueRecord)
                         return At(&obj, where.ToString() + "/" + name + ": not a value record");
                     const Path inner{&where, name};
@@ -268,6 +278,7 @@ private:
 
     const RecordTree& tree_;
     const RecordRegistry& registry_;
+    bool unregistered_ = false; // the record being mapped reaches a class the registry does not know
     KnownClass dict_{TypeNames::kStringObjectDictionary};
     KnownClass pair_{TypeNames::kStringObjectPair};
     KnownClass list_{TypeNames::kStringList};

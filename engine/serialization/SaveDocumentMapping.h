@@ -13,7 +13,8 @@ namespace Velmora::Serialization {
 
 // Tree -> document by name and kind: the root and every entity must be string-to-object dictionaries; a boxed
 // Int32 becomes an int32 state, a list of strings a StringList, a registered value record a Record, anything
-// else an OpaqueValue. Errors carry the byte offset of the record at fault.
+// else an OpaqueValue (so is a state that reaches a class the registry does not know, such as a newer
+// version's record: it is kept as written). Errors carry the byte offset of the record at fault.
 Result<SaveDocument> DocumentFromTree(const RecordTree& tree,
                                       const RecordRegistry& registry = RecordRegistry::Game());
 

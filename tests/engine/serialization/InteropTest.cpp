@@ -125,5 +125,47 @@ TEST_F(MonoInterop, RewritingAFormatterFileKeepsEveryEntry) {
     EXPECT_EQ(*again, *doc);
 }
 
+// A later version's file: its records of a type this game does not register are carried, not interpreted.
+TEST_F(MonoInterop, ANewerVersionsUnknownRecordsAreKeptThroughARewriteAndTheJsonTools) {
+    auto bytes = ReadFileBytes(dir_ / "newer.sav");
+    ASSERT_TRUE(bytes.ok());
+    auto doc = ReadSave(*bytes);
+    ASSERT_TRUE(doc.ok()) << doc.error().ToString();
+    const Json expected = Normalize(Json::parse(ReadText(dir_ / "newer.json")));
+
+    // Every known state reads as the formatter wrote it; the two unknown ones are opaque.
+    Json known = expected;
+    known["newer"].erase("NewThing");
+    known["tutorial"].erase("TutorialManager");
+    Json ours = Normalize(Json::parse(SaveToJson(*doc).dump()));
+    for (const auto& [entity, component] : std::vector<std::pair<std::string, std::string>>{
+             {"newer", "NewThing"}, {"tutorial", "TutorialManager"}}) {
+        const StateValue& state = doc->at(entity).at(component);
+        ASSERT_TRUE(std::holds_alternative<OpaqueValue>(state)) << entity;
+        EXPECT_EQ(DescribeState(state), "record NewThing+NewData (not known to this version)");
+        EXPECT_TRUE(ours[entity][component].contains("$opaque"));
+        ours[entity].erase(component);
+    }
+    EXPECT_EQ(ours, known);
+
+    // Rewritten by us, directly and through the JSON tools, the formatter reads the same content back.
+    const std::string json = SaveToJson(*doc).dump();
+    auto fromJson = SaveFromJsonText(json);
+    ASSERT_TRUE(fromJson.ok()) << fromJson.error().ToString();
+    EXPECT_EQ(*fromJson, *doc);
+    for (const SaveDocument* d : {&*doc, &*fromJson}) {
+        auto written = WriteSave(*d);
+        ASSERT_TRUE(written.ok()) << written.error().ToString();
+        const fs::path path = dir_ / "newer.ours.sav";
+        ASSERT_TRUE(WriteFileAtomically(path, *written, {.flushToDisk = false}).ok());
+        const auto r = RunCommand(Mono() + " dump '" + path.string() + "'");
+        ASSERT_EQ(r.status, 0) << "the formatter rejected our rewrite";
+        EXPECT_EQ(Normalize(Json::parse(r.out)), expected);
+        auto again = ReadSave(*written);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(*again, *doc);
+    }
+}
+
 } // namespace
 } // namespace Velmora::Serialization

@@ -191,10 +191,61 @@ std::vector<RejectCase> RejectCases() {
     }
     {
         Stream s;
-        Library(s.w, 2);
+        Library(s.w, 2, "Other, Version=1.0.0.0");
         Vector3Class(s.w, 1, 2, "Evil.Type");
         Floats(s.w, 3);
-        cases.push_back({"unregistered type", s.End(), "not registered"});
+        cases.push_back({"unregistered type of another library", s.End(), "not registered"});
+    }
+    {
+        // The same layout as a system class: only the system types of the save are accepted.
+        Stream s;
+        s.w.U8(4);
+        s.w.I32(1);
+        s.w.String("System.Evil");
+        s.w.I32(1);
+        s.w.String("x");
+        s.w.U8(0);
+        s.w.U8(8);
+        s.w.I32(5);
+        cases.push_back({"unregistered system type", s.End(), "not registered"});
+    }
+    {
+        // A game class without member types cannot be carried without knowing it.
+        Stream s;
+        Library(s.w, 2);
+        s.w.U8(3);
+        s.w.I32(1);
+        s.w.String("NewThing+NewData");
+        s.w.I32(1);
+        s.w.String("level");
+        s.w.I32(2);
+        s.w.I32(5);
+        cases.push_back({"unregistered type without member types", s.End(), "without member types"});
+    }
+    {
+        // An unregistered record that claims more members than the input holds allocates nothing for them.
+        Stream s;
+        Library(s.w, 2);
+        s.w.U8(5);
+        s.w.I32(1);
+        s.w.String("NewThing+NewData");
+        s.w.I32(0x7FFFFFF0);
+        cases.push_back({"unregistered type with a huge member count", s.End(), "more than the input"});
+    }
+    {
+        // Inside an unregistered record a member may name only a system type the save knows.
+        Stream s;
+        Library(s.w, 2);
+        s.w.U8(5);
+        s.w.I32(1);
+        s.w.String("NewThing+NewData");
+        s.w.I32(1);
+        s.w.String("table");
+        s.w.U8(3);
+        s.w.String("System.Collections.Hashtable");
+        s.w.I32(2);
+        s.w.U8(10);
+        cases.push_back({"unknown system member type", s.End(), "not a registered record type"});
     }
     {
         Stream s;
@@ -417,6 +468,67 @@ TEST(SaveMapping, OtherStatesAreKeptOpaqueAndRewritten) {
     EXPECT_EQ(*again, *doc);
     EXPECT_EQ(std::get<Primitive>(std::get<OpaqueValue>(again->at("e").at("MoneyZone")).root).bits,
               1ull << 40);
+}
+
+// A newer version's record is carried, not interpreted: the entry decodes opaque and a rewrite keeps it.
+TEST(SaveMapping, AnUnregisteredGameRecordIsKeptOpaqueThroughARewrite) {
+    SaveDocument d = Samples::FullGame();
+    d["newer"]["NewThing"] = Samples::NewerRecord();
+    d["tutorial"]["TutorialManager"] = Samples::NewerRecord(9, "a known key, a newer kind"); // a kind change
+    const auto bytes = Encode(d);
+    const SaveDocument back = Decode(bytes);
+    EXPECT_EQ(back, d);
+    EXPECT_EQ(DescribeState(back.at("newer").at("NewThing")),
+              "record NewThing+NewData (not known to this version)");
+    EXPECT_EQ(Encode(back), bytes);
+
+    // A registered record that holds an unknown one goes opaque as a whole.
+    SaveDocument m;
+    m["p"]["PlayerMovement"] = Samples::Movement(1, 2, 3, 4);
+    auto tree = TreeFromDocument(m);
+    ASSERT_TRUE(tree.ok());
+    const std::int32_t movementId = std::get<Ref>(PairWithKey(*tree, "PlayerMovement")->members[1]).id;
+    OpaqueValue newer = Samples::NewerRecord();
+    const std::int32_t first = 1000;
+    for (auto& o : newer.tree.objects) {
+        Object copy = o;
+        if (auto* c = std::get_if<ClassRecord>(&copy.body))
+            for (auto& v : c->members)
+                if (auto* r = std::get_if<Ref>(&v)) r->id += first;
+        tree->Add(o.id + first, std::move(copy.body));
+    }
+    std::get<ClassRecord>(tree->objects[tree->index.at(movementId)].body).members[0] = Ref{first + 1};
+    auto doc = ReadSave(*EncodeNrbf(*tree));
+    ASSERT_TRUE(doc.ok()) << doc.error().ToString();
+    const auto& state = doc->at("p").at("PlayerMovement");
+    ASSERT_TRUE(std::holds_alternative<OpaqueValue>(state));
+    EXPECT_EQ(ReadSave(*WriteSave(*doc)).value(), *doc);
+}
+
+TEST(NrbfDecoder, AnUnregisteredGameRecordDecodesAsWrittenButARegisteredOneStaysStrict) {
+    Stream s;
+    Library(s.w, 2);
+    s.w.U8(5);
+    s.w.I32(1);
+    s.w.String("NewThing+NewData");
+    s.w.I32(2);
+    s.w.String("level");
+    s.w.String("when");
+    s.w.U8(0);
+    s.w.U8(0);
+    s.w.U8(8);
+    s.w.U8(9); // Int64: carried, since the record describes itself
+    s.w.I32(2);
+    s.w.I32(-4);
+    s.w.Raw(1ull << 40, 8);
+    auto tree = DecodeNrbf(s.End(), Reg());
+    ASSERT_TRUE(tree.ok()) << tree.error().ToString();
+    const auto& c = std::get<ClassRecord>(tree->Find(1)->body);
+    EXPECT_EQ(c.info->name, "NewThing+NewData");
+    EXPECT_EQ(c.info->library, TypeNames::kGameLibrary);
+    EXPECT_EQ(c.info->memberNames, (std::vector<std::string>{"level", "when"}));
+    EXPECT_EQ(std::get<Primitive>(c.members[0]).AsInt32(), -4);
+    EXPECT_EQ(std::get<Primitive>(c.members[1]).bits, 1ull << 40);
 }
 
 TEST(SaveMapping, ListSizeBeyondItsItemsIsAnError) {

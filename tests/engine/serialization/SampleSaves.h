@@ -2,7 +2,9 @@
 
 #include "engine/serialization/SaveDocument.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Velmora::Serialization::Samples {
 
@@ -29,6 +31,41 @@ inline Record OfficeUpgrade(int speed, int capacity, int price) {
                   {{"currentSpeedUpgradeIndex", speed},
                    {"currentCapacityUpgradeIndex", capacity},
                    {"currentPriceUpgradeIndex", price}}};
+}
+
+// The state record of a later version of the game, which this one does not register, as that version's
+// formatter writes it: NewThing+NewData {int level; string label; SerializableVector3 spot; NewThing+Inner
+// inner}, with NewThing+Inner {bool on; float[] weights}.
+inline OpaqueValue NewerRecord(std::int32_t level = 3, const std::string& label = "espresso bar") {
+    auto cls = [](const char* name, std::vector<std::string> members, std::vector<MemberType> types) {
+        return std::make_shared<const ClassInfo>(
+            ClassInfo{name, TypeNames::kGameLibrary, std::move(members), std::move(types)});
+    };
+    auto prim = [](PrimitiveType t) { return MemberType{BinaryType::Primitive, t, {}, {}}; };
+    auto game = [](const char* name) {
+        return MemberType{BinaryType::Class, PrimitiveType::Int32, name, TypeNames::kGameLibrary};
+    };
+    OpaqueValue v;
+    ClassRecord data{cls("NewThing+NewData", {"level", "label", "spot", "inner"},
+                         {prim(PrimitiveType::Int32),
+                          {BinaryType::String, PrimitiveType::Int32, {}, {}},
+                          game(TypeNames::kVector3),
+                          game("NewThing+Inner")}),
+                     {Primitive::Int32(level), Ref{2}, Ref{3}, Ref{4}}};
+    v.tree.Add(1, std::move(data));
+    v.tree.Add(2, StringRecord{label});
+    const auto f32 = prim(PrimitiveType::Single);
+    v.tree.Add(3, ClassRecord{cls(TypeNames::kVector3, {"x", "y", "z"}, {f32, f32, f32}),
+                              {Primitive::Single(1.5f), Primitive::Single(0.0f), Primitive::Single(-2.0f)}});
+    v.tree.Add(4, ClassRecord{cls("NewThing+Inner", {"on", "weights"},
+                                  {prim(PrimitiveType::Boolean),
+                                   {BinaryType::PrimitiveArray, PrimitiveType::Single, {}, {}}}),
+                              {Primitive::Bool(true), Ref{5}}});
+    v.tree.Add(5, ArrayRecord{ArrayForm::SinglePrimitive,
+                              f32,
+                              {Primitive::Single(0.25f), Primitive::Single(-0.0f), Primitive::Single(8.0f)}});
+    v.root = Ref{1};
+    return v;
 }
 
 // A save of a played shop: every one of the eight state kinds, fifteen entities.

@@ -123,5 +123,17 @@ TEST(SaveJson, RecordFieldsAreMatchedByName) {
     EXPECT_EQ(std::get<Record>(r->at("e").at("U")), Samples::Unlocker(false, 9));
 }
 
+// The save tools carry a newer version's record they cannot show field by field: dump, then write, keeps it.
+TEST(SaveJson, AnUnknownRecordTravelsAsOpaqueAndComesBackTheSame) {
+    SaveDocument doc = Samples::FullGame();
+    doc["newer"]["NewThing"] = Samples::NewerRecord();
+    const Json j = SaveToJson(doc);
+    ASSERT_TRUE(j["newer"]["NewThing"].contains("$opaque"));
+    auto back = SaveFromJsonText(j.dump(2));
+    ASSERT_TRUE(back.ok()) << back.error().ToString();
+    EXPECT_EQ(*back, doc);
+    EXPECT_EQ(SaveToJson(*back), j);
+}
+
 } // namespace
 } // namespace Velmora::Serialization

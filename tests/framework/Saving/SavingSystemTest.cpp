@@ -127,6 +127,61 @@ TEST_F(SavingSystemTest, EntriesNobodyHasNowSurviveEveryLaterSaveUnchanged) {
     EXPECT_EQ(ReadFile(), expected);
 }
 
+// A record of a type a later version registers and this one does not, as that version writes it:
+// "NewThing+NewData" {int level; string label}, a class of the game's library with its member types.
+S::OpaqueValue NewerRecord(std::int32_t level) {
+    S::OpaqueValue v;
+    auto info = std::make_shared<const S::ClassInfo>(
+        S::ClassInfo{"NewThing+NewData",
+                     S::TypeNames::kGameLibrary,
+                     {"level", "label"},
+                     {{S::BinaryType::Primitive, S::PrimitiveType::Int32, {}, {}},
+                      {S::BinaryType::String, S::PrimitiveType::Int32, {}, {}}}});
+    v.tree.Add(1, S::ClassRecord{info, {S::Primitive::Int32(level), S::Ref{2}}});
+    v.tree.Add(2, S::StringRecord{"from a newer version"});
+    v.root = S::Ref{1};
+    return v;
+}
+
+TEST_F(SavingSystemTest, ANewerVersionsUnknownRecordsAreSkippedWithAReportAndKeptThroughEverySave) {
+    MarkVersionSeen();
+    Document file;
+    file["a"]["SavingTest.Counter"] = 9;
+    file["a"]["SavingTest.Pose"] = NewerRecord(1); // a known key whose state kind changed
+    file["a"]["NewThing"] = NewerRecord(2);        // a component this version does not have
+    file["b"]["SavingTest.Counter"] = 11;
+    const auto bytes = *S::WriteSave(file);
+    WriteBytes(bytes);
+
+    LogCapture log;
+    std::map<std::string, GameObject*> e;
+    Run([&] {
+        for (const char* id : {"a", "b"})
+            e[id] = &Entity<Counter, Pose>(id);
+    });
+    EXPECT_EQ(e["a"]->GetComponent<Counter>()->value, 9);
+    EXPECT_EQ(e["b"]->GetComponent<Counter>()->value, 11);
+    EXPECT_EQ(e["a"]->GetComponent<Pose>()->position, glm::vec3(10, 0, 10)); // scene default
+    EXPECT_TRUE(FilesStartingWith("save.sav.bad").empty());
+    EXPECT_EQ(FileBytes(), bytes);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("entity 'a', component SavingTest.Pose: expected a state of kind record "
+                             "PlayerMovement+MovementSaveData, found record NewThing+NewData (not known"));
+    EXPECT_TRUE(log.Contains("entity 'a' has no component for NewThing; kept in the file"));
+
+    Document expected = file;
+    for (const char* id : {"a", "b"}) // every Pose saves its own state now
+        expected[id]["SavingTest.Pose"] = e[id]->GetComponent<Pose>()->CaptureState();
+    for (int i = 0; i < 2; ++i) {
+        e["a"]->GetComponent<Counter>()->value = 30 + i;
+        Pause();
+        expected["a"]["SavingTest.Counter"] = 30 + i;
+        const Document now = ReadFile();
+        EXPECT_EQ(now, expected);
+        EXPECT_EQ(now.at("a").at("NewThing"), S::StateValue{NewerRecord(2)});
+    }
+}
+
 TEST_F(SavingSystemTest, AStateMissingOfTheWrongKindOrOutOfRangeKeepsDefaultsAndTheRestIsRestored) {
     MarkVersionSeen();
     const float nan = std::numeric_limits<float>::quiet_NaN();

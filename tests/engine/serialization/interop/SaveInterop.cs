@@ -58,6 +58,23 @@ public class OfficeUpgradeUI {
     }
 }
 
+// A later version's component with a record this game does not register.
+public class NewThing {
+    [Serializable]
+    public struct NewData {
+        public int level;
+        public string label;
+        public SerializableVector3 spot;
+        public Inner inner;
+    }
+
+    [Serializable]
+    public class Inner {
+        public bool on;
+        public float[] weights;
+    }
+}
+
 public static class SaveInterop {
     static PlayerMovement.MovementSaveData Movement(float px, float py, float pz, float ry) {
         return new PlayerMovement.MovementSaveData {
@@ -104,6 +121,18 @@ public static class SaveInterop {
             default: e["PlayerMovement"] = Movement(i * 0.5f, 1f, -i * 0.25f, i * 1.5f); break;
             }
         }
+        return root;
+    }
+
+    // A save from a later version: the played shop plus records of a type this game does not know, under a
+    // key it does not know and under one it knows (a state whose kind changed).
+    static Dictionary<string, object> Newer() {
+        var root = FullGame();
+        var inner = new NewThing.Inner { on = true, weights = new float[] { 0.25f, 0.5f, 8f } };
+        Entity(root, "newer")["NewThing"] = new NewThing.NewData {
+            level = 3, label = "espresso bar", spot = new SerializableVector3(1.5f, 0f, -2f), inner = inner
+        };
+        Entity(root, "tutorial")["TutorialManager"] = new NewThing.NewData { level = 9, inner = inner };
         return root;
     }
 
@@ -203,6 +232,18 @@ public static class SaveInterop {
                    u.currentSpeedUpgradeIndex + ",\"currentCapacityUpgradeIndex\":" + u.currentCapacityUpgradeIndex +
                    ",\"currentPriceUpgradeIndex\":" + u.currentPriceUpgradeIndex + "}";
         }
+        if (o is NewThing.NewData) {
+            var n = (NewThing.NewData)o;
+            string inner = "null";
+            if (n.inner != null) {
+                var w = new List<string>();
+                if (n.inner.weights != null) foreach (var f in n.inner.weights) w.Add(Float(f));
+                inner = "{\"$type\":\"NewThing+Inner\",\"on\":" + (n.inner.on ? "true" : "false") + ",\"weights\":" +
+                        (n.inner.weights == null ? "null" : "[" + string.Join(",", w) + "]") + "}";
+            }
+            return "{\"$type\":\"NewThing+NewData\",\"level\":" + n.level + ",\"label\":" +
+                   (n.label == null ? "null" : Str(n.label)) + ",\"spot\":" + Vector(n.spot) + ",\"inner\":" + inner + "}";
+        }
         throw new InvalidDataException("unexpected state of type " + (o == null ? "null" : o.GetType().FullName));
     }
 
@@ -238,7 +279,7 @@ public static class SaveInterop {
             if (args.Length == 2 && args[0] == "write") {
                 var cases = new Dictionary<string, object> {
                     { "full", FullGame() }, { "edges", Edges() }, { "empty", new Dictionary<string, object>() },
-                    { "large", Large(500) }
+                    { "large", Large(500) }, { "newer", Newer() }
                 };
                 foreach (var c in cases) {
                     Write(Path.Combine(args[1], c.Key + ".sav"), c.Value);
