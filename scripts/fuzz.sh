@@ -17,8 +17,11 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
   seeds=$(mktemp -d)
   mono "$build/CoffeeShop.exe" write "$seeds"
   for f in "$seeds"/*.sav; do cp "$f" "$corpus/mono-$(basename "$f")"; done
-  if [ -x build/release/app/coffee-shop ] || [ -x build/debug/app/coffee-shop ]; then
-    tool=$(ls build/release/app/coffee-shop build/debug/app/coffee-shop 2>/dev/null | head -1)
+  tool=""
+  for candidate in build/release/app/coffee-shop build/debug/app/coffee-shop; do
+    if [ -x "$candidate" ]; then tool=$candidate; break; fi
+  done
+  if [ -n "$tool" ]; then
     for j in "$seeds"/*.json; do "$tool" save write "$j" "$corpus/ours-$(basename "$j" .json).sav" || true; done
   fi
   rm -rf "$seeds"
