@@ -31,7 +31,7 @@ class Store;
 class MoneyZone : public Velmora::Component, public Velmora::Saving::ISaveable {
 public:
     // A restored pile larger than this is clamped (no play piles up that many between two saves).
-    static constexpr std::int32_t kMaxRestoredBills = 10'000;
+    static constexpr std::int32_t kMaxRestoredBills = 2'000;
 
     Velmora::Prefab moneyPrefab;                           // set in the scene: a bill (Money at its root)
     Velmora::Ref<Velmora::Transform> moneyPositionsHolder; // set in the scene: each direct child is a stack
