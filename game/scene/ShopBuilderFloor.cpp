@@ -138,7 +138,9 @@ Velmora::Prefab CustomerPrefab(const ShopTuning& tuning) {
 
         GameObject& bubble =
             WorldCanvas(scene, "AngryBubble", go.transform(), {0.0f, 2.1f, 0.0f}, {150.0f, 70.0f});
-        auto& back = bubble.AddComponent<Velmora::Image>();
+        // The canvas's own rectangle spans the whole canvas: graphics go on sized children.
+        auto& back = UiChild(scene, "Back", bubble.transform(), {0.0f, 0.0f}, {150.0f, 70.0f})
+                         .AddComponent<Velmora::Image>();
         back.color = {1.0f, 1.0f, 1.0f, 0.95f};
         back.sprite = "round";
         GameObject& textObject = UiChild(scene, "Curse", bubble.transform(), {0.0f, 0.0f}, {150.0f, 70.0f});
@@ -300,7 +302,8 @@ void ShopBuilder::UnlockSpots() {
 
         GameObject& label =
             WorldCanvas(scene_, "PriceLabel", go.transform(), {0.0f, 1.0f, 0.0f}, {200.0f, 90.0f});
-        auto& back = label.AddComponent<Velmora::Image>();
+        auto& back = UiChild(scene_, "Back", label.transform(), {0.0f, 0.0f}, {200.0f, 90.0f})
+                         .AddComponent<Velmora::Image>();
         back.color = {0.1f, 0.2f, 0.4f, 0.75f};
         back.sprite = "round";
         GameObject& fill = UiChild(scene_, "Fill", label.transform(), {0.0f, -32.0f}, {180.0f, 14.0f});
