@@ -1,3 +1,4 @@
 list(APPEND VELMORA_FRAMEWORK_SOURCES
   UI/LoadingBar.cpp
+  UI/UiBuild.cpp
 )
