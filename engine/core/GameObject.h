@@ -124,5 +124,11 @@ template <class T> T* Component::GetComponentInChildren(bool includeInactive) co
 template <class T> T* Component::GetComponentInParent() const {
     return gameObject_->GetComponentInParent<T>();
 }
+template <class T> std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
 
 } // namespace Velmora

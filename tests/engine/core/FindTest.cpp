@@ -55,3 +55,14 @@ TEST_F(FindTest, ChildrenDepthFirstAndParents) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(FindTest, ComponentShortcutsMatchTheirObject) {
+    GameObject& root = Make("root");
+    Base& first = root.AddComponent<Base>();
+    root.AddComponent<Derived>();
+    Make("child", {}, &root.transform()).AddComponent<Base>();
+    EXPECT_EQ(first.GetComponents<Base>().size(), 2u);
+    EXPECT_EQ(first.GetComponentsInChildren<Base>().size(), 3u);
+}
+} // namespace
