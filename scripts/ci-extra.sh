@@ -4,3 +4,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Bounded fuzzing of the save decoder; fails on any crash, hang or leak.
 scripts/fuzz.sh 60
+
+# Smoke run of the game itself (release build from test.sh): a short headless autopilot must earn money,
+# and a screenshot of the window after a few seconds must not be blank.
+exe=build/release/app/coffee-shop
+smoke=$(mktemp -d)
+trap 'rm -rf "$smoke"' EXIT
+summary=$("$exe" --headless --minutes 1 --seed 1 --autopilot --data-dir "$smoke/data")
+echo "$summary"
+python3 -c 'import json, sys; s = json.loads(sys.argv[1]); sys.exit(0 if s["moneyEarned"] > 0 else 1)' "$summary" \
+  || { echo "smoke: the autopilot earned no money"; exit 1; }
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --screenshot "$smoke/shot.png" --seconds 5 --autopilot \
+    --data-dir "$smoke/shot-data"
+else
+  SDL_VIDEODRIVER=offscreen "$exe" --screenshot "$smoke/shot.png" --seconds 5 --autopilot --data-dir "$smoke/shot-data"
+fi
+test -s "$smoke/shot.png" || { echo "smoke: no screenshot written"; exit 1; }

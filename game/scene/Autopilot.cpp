@@ -46,7 +46,7 @@ int CupsAt(const CoffeeDispenserMachine& m) {
 
 void Autopilot::Press(Velmora::Scene& scene, glm::vec2 stick) {
     auto& input = scene.System<Velmora::InputSystem>();
-    const FreeJoystick* joystick = scene.FindObjectOfType<FreeJoystick>();
+    const FreeJoystick* joystick = cast_.joystick.Get();
     const float range = joystick ? joystick->handleRange : 100.0f;
     const glm::vec2 base(input.screenSize.x * 0.5f, input.screenSize.y * 0.3f);
     if (!pressed_) {
@@ -64,8 +64,9 @@ void Autopilot::Lift(Velmora::Scene& scene) {
 }
 
 void Autopilot::Choose(Velmora::Scene& scene) {
-    const auto* collector = scene.FindObjectOfType<PlayerController>()->GetComponent<ProductCollector>();
-    const auto* currency = scene.FindObjectOfType<Velmora::Currency::CurrencyManager>();
+    const ProductCollector* collector = cast_.collector.Get();
+    const auto* currency = cast_.currency.Get();
+    if (!collector) return;
     const glm::vec3 at = collector->transform().position();
     const double now = scene.time.time;
     task_ = Task::None;
@@ -77,7 +78,7 @@ void Autopilot::Choose(Velmora::Scene& scene) {
 
     if (collector->IsCarryingProducts()) {
         // The table with guests and the fewest cups; without guests anywhere, the emptiest counter.
-        const Store* store = scene.FindObjectOfType<Store>();
+        const Store* store = cast_.store.Get();
         Table* best = nullptr;
         int bestScore = std::numeric_limits<int>::max();
         for (const auto& ref : store ? store->tables : std::vector<Velmora::Ref<Table>>{}) {
@@ -96,8 +97,10 @@ void Autopilot::Choose(Velmora::Scene& scene) {
     }
     if (!collector->IsCarryingProducts()) {
         MoneyZone* pile = nullptr;
-        for (MoneyZone* z : scene.FindObjectsOfType<MoneyZone>())
-            if (z->GetMoneyAmount() > 0 && (!pile || z->GetMoneyAmount() > pile->GetMoneyAmount())) pile = z;
+        for (const auto& ref : cast_.piles)
+            if (MoneyZone* z = ref.Get();
+                z && z->GetMoneyAmount() > 0 && (!pile || z->GetMoneyAmount() > pile->GetMoneyAmount()))
+                pile = z;
         if (pile) {
             task_ = Task::Collect;
             target_ = pile;
@@ -106,9 +109,10 @@ void Autopilot::Choose(Velmora::Scene& scene) {
         }
         const std::int32_t balance = currency ? currency->GetCurrency() : 0;
         EntityUnlocker* spot = nullptr;
-        for (EntityUnlocker* s : scene.FindObjectsOfType<EntityUnlocker>())
-            if (!s->IsPaid() && s->GetRemainingPrice() <= balance &&
-                (!spot || s->GetRemainingPrice() < spot->GetRemainingPrice()))
+        for (const auto& ref : cast_.spots)
+            if (EntityUnlocker* s = ref.Get(); s && s->gameObject().activeInHierarchy() && !s->IsPaid() &&
+                                               s->GetRemainingPrice() <= balance &&
+                                               (!spot || s->GetRemainingPrice() < spot->GetRemainingPrice()))
                 spot = s;
         if (spot && balance > 0) {
             task_ = Task::Pay;
@@ -119,7 +123,9 @@ void Autopilot::Choose(Velmora::Scene& scene) {
     }
     CoffeeDispenserMachine* machine = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (CoffeeDispenserMachine* m : scene.FindObjectsOfType<CoffeeDispenserMachine>()) {
+    for (const auto& ref : cast_.machines) {
+        CoffeeDispenserMachine* m = ref.Get();
+        if (!m) continue;
         const float score =
             -static_cast<float>(CupsAt(*m)) * 3.0f + Flat(at, m->transform().position()) * 0.2f;
         if (score < bestScore) bestScore = score, machine = m;
@@ -133,8 +139,9 @@ void Autopilot::Choose(Velmora::Scene& scene) {
 
 bool Autopilot::Done(Velmora::Scene& scene) const {
     const double age = scene.time.time - taskStarted_;
-    const auto* collector = scene.FindObjectOfType<PlayerController>()->GetComponent<ProductCollector>();
+    const ProductCollector* collector = cast_.collector.Get();
     const Velmora::Component* target = target_.Get();
+    if (!collector) return true;
     if (!target || !target->gameObject().activeInHierarchy()) return true;
     switch (task_) {
     case Task::None:
@@ -147,7 +154,7 @@ bool Autopilot::Done(Velmora::Scene& scene) const {
     case Task::Collect:
         return static_cast<const MoneyZone*>(target)->GetMoneyAmount() == 0 || age > 12.0;
     case Task::Pay: {
-        const auto* currency = scene.FindObjectOfType<Velmora::Currency::CurrencyManager>();
+        const auto* currency = cast_.currency.Get();
         return static_cast<const EntityUnlocker*>(target)->IsPaid() || !currency ||
                currency->GetCurrency() <= 0 || age > 12.0;
     }
@@ -209,10 +216,23 @@ void Autopilot::Step(Velmora::Scene& scene) {
         scene_ = &scene;
         task_ = Task::None;
         pressed_ = false;
+        cast_ = {};
+        cast_.player = scene.FindObjectOfType<PlayerController>();
+        cast_.collector = cast_.player ? cast_.player->GetComponent<ProductCollector>() : nullptr;
+        cast_.currency = scene.FindObjectOfType<Velmora::Currency::CurrencyManager>();
+        cast_.gameplay = scene.FindObjectOfType<Velmora::Managers::GameplayManager>();
+        cast_.store = scene.FindObjectOfType<Store>();
+        cast_.joystick = scene.FindObjectOfType<FreeJoystick>();
+        for (auto* m : scene.FindObjectsOfType<CoffeeDispenserMachine>(true))
+            cast_.machines.emplace_back(m);
+        for (auto* z : scene.FindObjectsOfType<MoneyZone>(true))
+            cast_.piles.emplace_back(z);
+        for (auto* u : scene.FindObjectsOfType<EntityUnlocker>(true))
+            cast_.spots.emplace_back(u);
     }
-    auto* controller = scene.FindObjectOfType<PlayerController>();
+    auto* controller = cast_.player.Get();
     if (!controller) return;
-    const auto* gameplay = scene.FindObjectOfType<Velmora::Managers::GameplayManager>();
+    const auto* gameplay = cast_.gameplay.Get();
     if (gameplay && !gameplay->IsGameRunning() && scene.time.frameCount < 1) return; // let the scene start
     if (Done(scene)) Choose(scene);
     if (task_ == Task::None) {

@@ -10,7 +10,21 @@
 namespace Velmora {
 class Component;
 class Scene;
+namespace Currency {
+class CurrencyManager;
+}
+namespace Managers {
+class GameplayManager;
+}
 } // namespace Velmora
+
+class CoffeeDispenserMachine;
+class FreeJoystick;
+class EntityUnlocker;
+class MoneyZone;
+class PlayerController;
+class ProductCollector;
+class Store;
 
 // Plays the shop the way a person does: by pressing, dragging and lifting a finger on the joystick through
 // the scene's InputSystem. It looks at the shop to decide (fetch cups from the fullest machine, serve the
@@ -26,6 +40,18 @@ public:
     Task task() const { return task_; }
 
 private:
+    // The shop's fixed cast, looked up once per scene (the shop never adds machines, piles or spots).
+    struct Cast {
+        Velmora::Ref<PlayerController> player;
+        Velmora::Ref<ProductCollector> collector;
+        Velmora::Ref<Velmora::Currency::CurrencyManager> currency;
+        Velmora::Ref<Velmora::Managers::GameplayManager> gameplay;
+        Velmora::Ref<Store> store;
+        Velmora::Ref<FreeJoystick> joystick;
+        std::vector<Velmora::Ref<CoffeeDispenserMachine>> machines;
+        std::vector<Velmora::Ref<MoneyZone>> piles;
+        std::vector<Velmora::Ref<EntityUnlocker>> spots;
+    };
     void Choose(Velmora::Scene& scene);
     bool Done(Velmora::Scene& scene) const;
     void Steer(Velmora::Scene& scene, glm::vec3 from);
@@ -33,6 +59,7 @@ private:
     void Lift(Velmora::Scene& scene);
 
     const Velmora::Scene* scene_ = nullptr;
+    Cast cast_;
     std::uint64_t sceneSerial_ = 0;
     Task task_ = Task::None;
     Velmora::Ref<Velmora::Component> target_;

@@ -1,0 +1,199 @@
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "framework/Saving/SaveableEntity.h"
+#include "game/scene/Autopilot.h"
+#include "game/scene/CoffeeShopScenes.h"
+#include "game/scene/DataReader.h"
+#include "game/scene/ShopStats.h"
+#include "support/SceneFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kAssets = COFFEE_ASSETS_DIR;
+
+json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+// A copy of the real assets with one file edited.
+fs::path EditedAssets(const fs::path& root, const std::string& file, const std::function<void(json&)>& edit) {
+    fs::create_directories(root / "shop");
+    for (const char* name : {"layout.json", "tuning.json"}) {
+        json j = Read(kAssets / "shop" / name);
+        if (file == name) edit(j);
+        std::ofstream(root / "shop" / name) << j.dump(2);
+    }
+    return root;
+}
+
+struct BadData {
+    const char* name;
+    const char* file;
+    std::function<void(json&)> edit;
+    const char* path;     // the JSON path the error must name
+    const char* expected; // a fragment of what it says was expected
+};
+
+class BadShopData : public ::testing::TestWithParam<BadData> {};
+
+TEST_P(BadShopData, StopsTheStartNamingFileAndPath) {
+    const BadData& c = GetParam();
+    Velmora::Testing::TempDir dir;
+    const fs::path assets = EditedAssets(dir.path(), c.file, c.edit);
+    Velmora::PlatformOptions options;
+    options.dataPath = dir.path() / "data";
+    Velmora::Platform platform(std::move(options));
+    try {
+        RegisterCoffeeShopScenes(platform, assets);
+        FAIL() << "bad data was accepted";
+    } catch (const SceneDataError& e) {
+        EXPECT_TRUE(e.file().ends_with(c.file)) << e.what();
+        EXPECT_EQ(e.path(), c.path) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(platform.scenes().sceneCount(), 0) << "no scene is registered on half-read data";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadShopData,
+    ::testing::Values(BadData{"MissingField", "layout.json", [](json& j) { j["tables"][0].erase("seats"); },
+                              "$.tables[0].seats", "missing"},
+                      BadData{"WrongType", "tuning.json", [](json& j) { j["player"]["capacity"] = "five"; },
+                              "$.player.capacity", "an integer"},
+                      BadData{"IndexOutOfRange", "layout.json",
+                              [](json& j) { j["unlockSpots"][1]["table"] = 9; }, "$.unlockSpots[1].table",
+                              "from 0 to 4"},
+                      BadData{"DuplicateSaveableIdentifier", "layout.json",
+                              [](json& j) { j["unlockSpots"][2]["id"] = "money-table-1"; },
+                              "$.unlockSpots[2].id", "$.tables[0].moneyId"},
+                      BadData{"BindingToUnknownTarget", "layout.json",
+                              [](json& j) { j["bindings"][0]["target"] = "unlock-table-9"; },
+                              "$.bindings[0].target", "unlock-table-9"},
+                      BadData{"BindingToUnknownOperation", "layout.json",
+                              [](json& j) { j["bindings"][1]["operation"] = "Explode"; },
+                              "$.bindings[1].operation", "Discover"},
+                      BadData{"BindingToUnknownEvent", "layout.json",
+                              [](json& j) { j["bindings"][2]["event"] = "onClicked"; }, "$.bindings[2].event",
+                              "onUnlocked"},
+                      BadData{"LockedTableWithoutSpot", "layout.json",
+                              [](json& j) { j["unlockSpots"].erase(3); }, "$.tables[4]", "unlock spot"},
+                      BadData{"OutOfRangeValue", "tuning.json",
+                              [](json& j) { j["customer"]["maxSitTime"] = 1; }, "$.customer.maxSitTime",
+                              "from 10"}),
+    [](const ::testing::TestParamInfo<BadData>& info) { return std::string(info.param.name); });
+
+TEST(ShopData, UnparsableJsonNamesTheFile) {
+    Velmora::Testing::TempDir dir;
+    EditedAssets(dir.path(), "", [](json&) {});
+    std::ofstream(dir.path() / "shop" / "tuning.json") << "{ \"store\": ";
+    EXPECT_THROW(
+        {
+            try {
+                LoadShopData(dir.path() / "shop");
+            } catch (const SceneDataError& e) {
+                EXPECT_EQ(e.path(), "$");
+                EXPECT_TRUE(e.file().ends_with("tuning.json"));
+                throw;
+            }
+        },
+        SceneDataError);
+}
+
+// The real shop on a platform of its own, played by the autopilot for a while.
+class ShopRun {
+public:
+    explicit ShopRun(const fs::path& dataDir, std::uint64_t seed = 1) {
+        Velmora::PlatformOptions options;
+        options.dataPath = dataDir;
+        platform = std::make_unique<Velmora::Platform>(std::move(options));
+        platform->scenes().SetSeed(seed);
+        RegisterCoffeeShopScenes(*platform, kAssets);
+        platform->scenes().LoadScene(0);
+    }
+    Velmora::Scene& scene() { return *platform->scenes().activeScene(); }
+    void Play(float seconds, bool autopilotOn = true) {
+        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            if (autopilotOn) autopilot.Step(scene());
+            platform->scenes().Frame(1.0f / 60.0f);
+        }
+    }
+    ShopStats::Summary Summary() { return scene().System<ShopStats>().summary(); }
+    std::map<std::string, Velmora::Serialization::EntityState> States() {
+        std::map<std::string, Velmora::Serialization::EntityState> states;
+        for (auto* e : scene().FindObjectsOfType<Velmora::Saving::SaveableEntity>(true))
+            states[e->GetUniqueIdentifier()] = e->CaptureState();
+        return states;
+    }
+
+    std::unique_ptr<Velmora::Platform> platform;
+    Autopilot autopilot;
+};
+
+TEST(ShopScene, AShortAutopilotRunServesEarnsAndUnlocks) {
+    Velmora::Testing::TempDir dir;
+    ShopRun run(dir.path());
+    run.Play(60.0f);
+    const ShopStats::Summary s = run.Summary();
+    EXPECT_GT(s.moneyEarned, 0);
+    EXPECT_GT(s.cupsServed, 0);
+    EXPECT_GT(s.customersServed, 0);
+    EXPECT_GE(s.unlocks, 1);
+    EXPECT_EQ(s.balance, s.startBalance + s.moneyEarned - s.moneySpent);
+    ASSERT_TRUE(s.firstServedAt && s.gameStartedAt);
+    EXPECT_LT(*s.firstServedAt - *s.gameStartedAt, 15.0) << "first cup on a counter";
+    ASSERT_TRUE(s.firstMoneyAt);
+    EXPECT_LT(*s.firstMoneyAt - *s.gameStartedAt, 30.0) << "first money collected";
+}
+
+TEST(ShopScene, TheSameSeedGivesTheSameRun) {
+    Velmora::Testing::TempDir a, b;
+    ShopRun first(a.path(), 7), second(b.path(), 7);
+    first.Play(45.0f);
+    second.Play(45.0f);
+    const auto x = first.Summary(), y = second.Summary();
+    EXPECT_EQ(x.balance, y.balance);
+    EXPECT_EQ(x.moneyEarned, y.moneyEarned);
+    EXPECT_EQ(x.cupsMade, y.cupsMade);
+    EXPECT_EQ(x.cupsServed, y.cupsServed);
+    EXPECT_EQ(x.customersServed, y.customersServed);
+    EXPECT_EQ(x.firstServedAt, y.firstServedAt);
+    EXPECT_EQ(first.States(), second.States());
+}
+
+TEST(ShopScene, ARestartRestoresEverySavedState) {
+    Velmora::Testing::TempDir dir;
+    std::map<std::string, Velmora::Serialization::EntityState> saved;
+    {
+        ShopRun run(dir.path());
+        run.Play(75.0f);
+        run.Play(2.0f, false); // let the last bills land
+        saved = run.States();
+        run.platform->ReportPause(true);
+    }
+    ShopRun again(dir.path());
+    again.Play(0.1f, false);
+    const auto restored = again.States();
+    ASSERT_EQ(restored.size(), saved.size());
+    // Every saveable kind of the shop is in there and took part in the game.
+    const auto& player = saved.at("player");
+    EXPECT_TRUE(player.contains("PlayerMovement") && player.contains("Velmora.Currency.CurrencyManager"));
+    EXPECT_TRUE(saved.at("money-table-1").contains("MoneyZone"));
+    EXPECT_TRUE(saved.at("unlock-table-2").contains("EntityUnlocker"));
+    for (const auto& [id, state] : saved)
+        EXPECT_EQ(restored.at(id), state) << id;
+    EXPECT_GE(again.Summary().tablesOpen, 2) << "the paid spot opened its table again";
+}
+
+} // namespace
