@@ -1,7 +1,10 @@
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <gmock/gmock.h>
+#include <set>
+#include <sstream>
 
 using namespace Velmora;
 using namespace Velmora::Testing;
@@ -143,6 +146,154 @@ TEST_F(TriggerTest, ZonesSeeStaticCollidersOnlyOnceTheyMove) {
     table.transform().SetPosition({0, 0.4f, 0});
     Steps(1);
     EXPECT_THAT(TakeLog(), ElementsAre("3 zone enter table", "3 table enter zone"));
+}
+
+// Walkers steered by navigation set their Transform every frame and have no Rigidbody: every entry counts,
+// not only the first.
+TEST_F(TriggerTest, HandMovedCollidersEnterEveryTimeTheyComeBack) {
+    const std::vector<std::string> expected = {
+        "2 zone enter walker", "2 walker enter zone", "3 zone stay walker",  "3 walker stay zone",
+        "4 zone exit walker",  "4 walker exit zone",  "6 zone enter walker", "6 walker enter zone",
+        "7 zone stay walker",  "7 walker stay zone",  "8 zone exit walker",  "8 walker exit zone",
+        "9 zone enter walker", "9 walker enter zone",
+    };
+    const std::vector<std::pair<const char*, std::function<Collider&()>>> shapes = {
+        {"box",
+         [this]() -> Collider& {
+             return Body("walker", {-5, 0, 0});
+         }},
+        {"sphere",
+         [this]() -> Collider& {
+             return Body<SphereCollider>("walker", {-5, 0, 0});
+         }},
+        {"capsule",
+         [this]() -> Collider& {
+             return Body<CapsuleCollider>("walker", {-5, 0, 0});
+         }},
+    };
+    // One position per frame: out, in, in, out, out, in, in, out, in.
+    const std::vector<float> xs = {-5, -0.5f, 0.2f, -4, -4.5f, 0.5f, 0, 5, 0.1f};
+    for (const auto& [name, make] : shapes) {
+        SCOPED_TRACE(name);
+        NewScene();
+        log.clear();
+        zone = &Body("zone", {0, 0, 0}, true);
+        zone->size = {2, 2, 2};
+        Transform& walker = make().transform();
+        for (float x : xs) {
+            walker.SetPosition({x, 0, 0});
+            Steps(1);
+        }
+        EXPECT_EQ(TakeLog(), expected);
+        EXPECT_EQ(world().triggerPairCount(), 1u);
+    }
+}
+
+TEST_F(TriggerTest, HandMovedColliderThatStopsInsideStays) {
+    BoxCollider& walker = Body("walker", {-5, 0, 0});
+    Steps(1);
+    walker.transform().SetPosition({-3, 0, 0}); // has moved, still outside
+    Steps(1);
+    walker.transform().SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("3 zone enter walker", "3 walker enter zone"));
+    Steps(8); // standing still
+    const std::vector<std::string> log8 = TakeLog();
+    ASSERT_EQ(log8.size(), 16u);
+    EXPECT_EQ(log8.front(), "4 zone stay walker");
+    EXPECT_EQ(log8.back(), "11 walker stay zone");
+    walker.transform().SetPosition({-5, 0, 0});
+    Steps(1);
+    walker.transform().SetPosition({0.3f, 0, 0});
+    Steps(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("12 zone exit walker", "12 walker exit zone", "13 zone enter walker",
+                                       "13 walker enter zone"));
+}
+
+TEST_F(TriggerTest, HandMovedColliderCrossesTwoZones) {
+    BoxCollider& east = Body("east", {4, 0, 0}, true);
+    east.size = {2, 2, 2};
+    BoxCollider& walker = Body("walker", {-5, 0, 0});
+    // West zone, the gap, east zone, back west, and the overlap of both when the zones are stretched.
+    for (float x : {-5.0f, 0.0f, 2.0f, 4.0f, 0.0f}) {
+        walker.transform().SetPosition({x, 0, 0});
+        Steps(1);
+    }
+    EXPECT_THAT(TakeLog(), ElementsAre("2 zone enter walker", "2 walker enter zone", "3 zone exit walker",
+                                       "3 walker exit zone", "4 east enter walker", "4 walker enter east",
+                                       "5 zone enter walker", "5 walker enter zone", "5 east exit walker",
+                                       "5 walker exit east"));
+    walker.transform().SetPosition({2, 0, 0});
+    zone->size = east.size = {4.5f, 2, 2}; // both reach x = 2
+    Steps(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("6 zone stay walker", "6 walker stay zone", "6 east enter walker",
+                                       "6 walker enter east"));
+}
+
+TEST_F(TriggerTest, HandMovedZoneFindsStillColliders) {
+    // A zone carried by hand over colliders that sit still: the zone is the side that moves.
+    SphereCollider& cup = Body<SphereCollider>("cup", {6, 0, 0});
+    cup.radius = 0.3f;
+    for (float x : {0.0f, 3.0f, 6.0f, 6.2f, 9.0f, 6.0f}) {
+        zone->transform().SetPosition({x, 0, 0});
+        Steps(1);
+    }
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("3 zone enter cup", "3 cup enter zone", "4 zone stay cup", "4 cup stay zone",
+                            "5 zone exit cup", "5 cup exit zone", "6 zone enter cup", "6 cup enter zone"));
+}
+
+TEST_F(TriggerTest, CrowdOfHandMovedCollidersMatchesTheGeometry) {
+    // Walkers that step, stand and jump between a grid of zones among still props; every fixed step the
+    // zones hear exactly the walkers whose sphere reaches into them (pairs within a hair of touching are
+    // not judged).
+    std::vector<BoxCollider*> zones;
+    for (int i = 0; i < 12; ++i) {
+        BoxCollider& z = Body("z" + std::to_string(i), {(i % 4) * 4.0f - 6, 0, (i / 4) * 4.0f - 4}, true);
+        z.size = {2, 2, 2};
+        zones.push_back(&z);
+    }
+    for (int i = 0; i < 20; ++i)
+        Body("prop", {(i % 5) * 3.0f - 6, 0, (i / 5) * 3.0f - 4});
+    std::vector<SphereCollider*> walkers;
+    for (int i = 0; i < 20; ++i) {
+        SphereCollider& w = Body<SphereCollider>("w" + std::to_string(i), {0, 0, 0});
+        w.radius = 0.3f;
+        walkers.push_back(&w);
+    }
+    Random& random = scene().random;
+    int wrong = 0;
+    for (int frame = 0; frame < 1000; ++frame) {
+        for (SphereCollider* w : walkers) {
+            glm::vec3 p = w->transform().position();
+            const float roll = random.Range(0.0f, 1.0f);
+            if (roll < 0.02f)
+                p = {random.Range(-9.0f, 9.0f), 0, random.Range(-7.0f, 7.0f)};
+            else if (roll < 0.6f)
+                p += glm::vec3(random.Range(-0.1f, 0.1f), 0, random.Range(-0.1f, 0.1f));
+            w->transform().SetPosition(p);
+        }
+        Steps(1);
+        std::set<std::string> heard; // "zone walker" with an enter or a stay this step
+        for (const std::string& line : TakeLog()) {
+            std::istringstream in(line);
+            std::string step, receiver, kind, other;
+            in >> step >> receiver >> kind >> other;
+            if (receiver[0] == 'z' && kind != "exit") heard.insert(receiver + " " + other);
+        }
+        for (BoxCollider* z : zones)
+            for (SphereCollider* w : walkers) {
+                const glm::vec3 d = glm::abs(w->transform().position() - z->transform().position()) - 1.0f;
+                const float gap = glm::length(glm::max(d, glm::vec3(0.0f)));
+                const bool got = heard.count(z->gameObject().name + " " + w->gameObject().name) > 0;
+                if ((gap < 0.25f && !got) || (gap > 0.35f && got)) {
+                    ADD_FAILURE() << "step " << frame << ": " << z->gameObject().name << " and "
+                                  << w->gameObject().name << " at gap " << gap
+                                  << (got ? " paired" : " missed");
+                    if (++wrong == 5) return;
+                }
+            }
+    }
 }
 
 TEST_F(TriggerTest, SwitchingToSolidEndsTheOverlap) {
