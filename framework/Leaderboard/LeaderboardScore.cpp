@@ -1,0 +1,47 @@
+#include "framework/Leaderboard/LeaderboardScore.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <limits>
+
+namespace Velmora::Leaderboard {
+
+std::string LeaderboardScore::RankLabel(int rank) {
+    return "#" + std::to_string(rank);
+}
+
+void LeaderboardScore::Setup(int rank, const Flag& flag, const std::string& name) {
+    SetRankNumber(rank);
+    if (Image* image = flagImage.Get()) image->color = flag.color;
+    if (Text* label = flagLabel.Get()) label->SetText(flag.code);
+    if (Text* text = nameText.Get()) text->SetText(name);
+}
+
+void LeaderboardScore::SetupPlayerRow(int rank, const std::string& name, int score,
+                                      const glm::vec4& playerNameColor) {
+    SetRankNumber(rank);
+    if (Image* image = flagImage.Get()) image->SetEnabled(false);
+    if (Text* label = flagLabel.Get()) label->SetEnabled(false);
+    if (Text* text = nameText.Get()) {
+        text->SetText(name);
+        text->color = playerNameColor;
+    }
+    UpdateScore(score);
+}
+
+void LeaderboardScore::IncreaseRankNumber() {
+    // Ranks saturate rather than wrap.
+    SetRankNumber(currentRank < std::numeric_limits<int>::max() ? currentRank + 1 : currentRank);
+}
+
+void LeaderboardScore::SetRankNumber(int rank) {
+    currentRank = rank;
+    if (Text* text = rankText.Get()) text->SetText(RankLabel(rank));
+}
+
+void LeaderboardScore::UpdateScore(int newScore) {
+    if (Text* text = scoreText.Get()) text->SetText(std::to_string(newScore));
+}
+
+} // namespace Velmora::Leaderboard

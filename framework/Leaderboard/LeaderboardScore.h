@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "framework/Leaderboard/LeaderboardScoreData.h"
+
+#include <glm/vec4.hpp>
+#include <string>
+
+namespace Velmora {
+class Image;
+class Text;
+} // namespace Velmora
+
+namespace Velmora::Leaderboard {
+
+// One row of the board, on the root of the row template. Ranks read "#12" (a minus sign when negative).
+class LeaderboardScore : public Component {
+public:
+    Ref<Text> rankText;
+    Ref<Text> nameText;
+    Ref<Text> scoreText;
+    Ref<Image> flagImage; // the flag's badge colour
+    Ref<Text> flagLabel;  // the flag's code on the badge; optional
+    int currentRank = 0;
+
+    void Setup(int rank, const Flag& flag, const std::string& name); // the score text stays as it is
+    // The player's row: no flag, the name in its own colour, the score.
+    void SetupPlayerRow(int rank, const std::string& name, int score, const glm::vec4& playerNameColor);
+    void IncreaseRankNumber();
+    void SetRankNumber(int rank);
+    void UpdateScore(int newScore);
+    int GetRank() const { return currentRank; }
+
+    static std::string RankLabel(int rank); // "#{0}"
+};
+
+} // namespace Velmora::Leaderboard
