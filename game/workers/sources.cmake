@@ -1,4 +1,5 @@
 list(APPEND COFFEE_GAME_SOURCES
   workers/Worker.cpp
   workers/WorkerPlayer.cpp
+  workers/WorkerAI.cpp
 )
