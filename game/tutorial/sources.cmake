@@ -1,0 +1,4 @@
+list(APPEND COFFEE_GAME_SOURCES
+  tutorial/TutorialManager.cpp
+  tutorial/TutorialPart.cpp
+)
