@@ -20,7 +20,7 @@ class WorkerAI;
 class StaffManager : public Velmora::Component {
 public:
     // Hiring stops here whatever the count track says; checked scene data stays far below it.
-    static constexpr std::int32_t kMaxStaff = 1000;
+    static constexpr std::int32_t kMaxStaff = 300;
 
     Velmora::Prefab staffWorkerPrefab; // set in the scene: a WorkerAI at its root
     // Set in the scene: spawn point k receives the k-th hire (from 0); hires past the last point stand
