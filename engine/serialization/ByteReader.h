@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +20,9 @@ public:
     std::size_t Offset() const { return pos_; }
     std::size_t Remaining() const { return bytes_.size() - pos_; }
     bool AtEnd() const { return pos_ == bytes_.size(); }
+    // The input from `at` (at most Offset()) to its end, and a jump back or forward within it.
+    std::span<const std::uint8_t> From(std::size_t at) const { return bytes_.subspan(at); }
+    void Seek(std::size_t at) { pos_ = at; }
 
     bool ReadU8(std::uint8_t& out) {
         if (pos_ >= bytes_.size()) return FailShort(1);
@@ -49,8 +54,31 @@ private:
     bool Fail(std::size_t at, std::string what);
     bool FailShort(std::size_t wanted);
     std::uint64_t Load(std::size_t size) const {
-        std::uint64_t v = 0;
         const std::uint8_t* p = bytes_.data() + pos_;
+        if constexpr (std::endian::native == std::endian::little) {
+            switch (size) {
+            case 1:
+                return *p;
+            case 2: {
+                std::uint16_t v;
+                std::memcpy(&v, p, 2);
+                return v;
+            }
+            case 4: {
+                std::uint32_t v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
+            case 8: {
+                std::uint64_t v;
+                std::memcpy(&v, p, 8);
+                return v;
+            }
+            default:
+                break;
+            }
+        }
+        std::uint64_t v = 0;
         for (std::size_t i = 0; i < size; ++i)
             v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
         return v;

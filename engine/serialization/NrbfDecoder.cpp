@@ -58,15 +58,35 @@ struct ClassMeta {
     const RecordType* type = nullptr;
 };
 
-// One container being filled: a class record's members or an array's items.
+// One container being filled: a class record's members or an array's items. The member types and specs
+// live in the class metadata and the registry, which outlive the decode; the object list may grow meanwhile,
+// so the container itself is found by position.
 struct Frame {
     std::uint32_t object = 0;
     std::uint32_t next = 0;
     std::uint32_t count = 0;
     bool isArray = false;
-    const RecordType* type = nullptr; // for classes
+    BinaryType itemType = BinaryType::Object;           // for arrays
+    PrimitiveType itemPrimitive = PrimitiveType::Int32; // for arrays
+    const MemberType* memberTypes = nullptr;            // for classes
+    const MemberSpec* specs = nullptr;                  // for registered classes
 };
 
+// The declared kind of the slot being filled, without its names (messages show the kind only).
+struct SlotKind {
+    BinaryType type = BinaryType::Object;
+    PrimitiveType primitive = PrimitiveType::Int32;
+};
+
+// Metadata checked in this stream, remembered by the registry once the whole stream decodes.
+struct FreshClass {
+    std::uint8_t kind = 0;
+    std::size_t from = 0, to = 0; // its bytes in the input
+    std::vector<std::pair<std::int32_t, Name>> libraries;
+    ClassMeta meta;
+};
+
+// Every step returns true to go on, or false with `error_` set; the first error ends the decode.
 class Decoder {
 public:
     Decoder(std::span<const std::uint8_t> bytes, const RecordRegistry& registry, const DecodeLimits& limits)
@@ -80,114 +100,138 @@ public:
         tree_.objects.reserve(guess);
         tree_.index.reserve(guess);
         refs_.reserve(guess / 2);
+        stack_.reserve(16);
     }
 
     Result<RecordTree> Run() {
-        if (in_.Remaining() > limits_.maxInputBytes)
-            return Error{0, "input of " + std::to_string(in_.Remaining()) + " bytes exceeds the limit of " +
-                                std::to_string(limits_.maxInputBytes)};
-        if (auto s = ReadHeader(); !s) return s.error();
-        for (;;) {
-            if (stack_.empty()) {
-                const std::size_t start = in_.Offset();
-                std::uint8_t kind = 0;
-                if (!in_.ReadU8(kind))
-                    return Error{start, "expected a record or the message end, input ends"};
-                if (kind == kMessageEnd) break;
-                if (kind == kBinaryLibrary) {
-                    if (auto s = ReadLibrary(start); !s) return s.error();
-                    continue;
-                }
-                auto id = ReadObjectRecord(kind, start, nullptr);
-                if (!id) return id.error();
-                continue;
-            }
-            if (auto s = FillNextSlot(); !s) return s.error();
+        if (!Decode()) return std::move(error_);
+        for (const FreshClass& f : fresh_) {
+            const auto bytes = in_.From(f.from).first(f.to - f.from);
+            registry_.RememberClass(CachedClass{f.kind, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                                f.libraries, f.meta.info, f.meta.type});
         }
-        if (!in_.AtEnd()) return Error{in_.Offset(), "unexpected bytes after the message end"};
-        for (const auto& [id, at] : refs_)
-            if (!tree_.index.count(id))
-                return Error{at, "reference to object id " + std::to_string(id) +
-                                     ", which the stream never defines"};
-        if (!tree_.index.count(tree_.rootId))
-            return Error{rootAt_, "root object id " + std::to_string(tree_.rootId) + " is not in the stream"};
         return std::move(tree_);
     }
 
 private:
-    Error Fail() const { return Error{in_.FailureOffset(), in_.Failure()}; }
+    bool Decode() {
+        if (in_.Remaining() > limits_.maxInputBytes)
+            return Fail(0, "input of " + std::to_string(in_.Remaining()) + " bytes exceeds the limit of " +
+                               std::to_string(limits_.maxInputBytes));
+        if (!ReadHeader()) return false;
+        for (;;) {
+            if (stack_.empty()) {
+                const std::size_t start = in_.Offset();
+                std::uint8_t kind = 0;
+                if (!in_.ReadU8(kind)) return Fail(start, "expected a record or the message end, input ends");
+                if (kind == kMessageEnd) break;
+                if (kind == kBinaryLibrary) {
+                    if (!ReadLibrary(start)) return false;
+                    continue;
+                }
+                std::int32_t id = 0;
+                if (!ReadObjectRecord(kind, start, nullptr, false, id)) return false;
+                continue;
+            }
+            if (!FillNextSlot()) return false;
+        }
+        if (!in_.AtEnd()) return Fail(in_.Offset(), "unexpected bytes after the message end");
+        for (const auto& [id, at] : refs_)
+            if (tree_.index.Lookup(id) == IdIndex::kNone)
+                return Fail(at, "reference to object id " + std::to_string(id) +
+                                    ", which the stream never defines");
+        if (tree_.index.Lookup(tree_.rootId) == IdIndex::kNone)
+            return Fail(rootAt_, "root object id " + std::to_string(tree_.rootId) + " is not in the stream");
+        return true;
+    }
 
-    Status ReadHeader() {
+    bool Fail(std::size_t at, std::string message) {
+        error_ = Error{at, std::move(message)};
+        return false;
+    }
+    bool Fail() { return Fail(in_.FailureOffset(), in_.Failure()); }
+
+    bool ReadHeader() {
         std::uint8_t kind = 0;
-        if (!in_.ReadU8(kind)) return Error{0, "expected the stream header, input is empty"};
-        if (kind != kHeader) return Error{0, "expected the stream header record (0x00), found " + Hex(kind)};
+        if (!in_.ReadU8(kind)) return Fail(0, "expected the stream header, input is empty");
+        if (kind != kHeader) return Fail(0, "expected the stream header record (0x00), found " + Hex(kind));
         rootAt_ = in_.Offset();
         std::int32_t root = 0, header = 0, major = 0, minor = 0;
         if (!in_.ReadI32(root) || !in_.ReadI32(header) || !in_.ReadI32(major) || !in_.ReadI32(minor))
             return Fail();
         if (major != 1 || minor != 0)
-            return Error{rootAt_ + 8, "expected format version 1.0, found " + std::to_string(major) + "." +
-                                          std::to_string(minor)};
-        if (root == 0) return Error{rootAt_, "root object id is 0"};
+            return Fail(rootAt_ + 8, "expected format version 1.0, found " + std::to_string(major) + "." +
+                                         std::to_string(minor));
+        if (root == 0) return Fail(rootAt_, "root object id is 0");
         tree_.rootId = root;
-        return Ok{};
+        return true;
     }
 
-    Status ReadLibrary(std::size_t start) {
+    bool ReadLibrary(std::size_t start) {
         std::int32_t id = 0;
         std::string name;
         if (!in_.ReadI32(id) || !in_.ReadString(name)) return Fail();
-        if (!libraries_.emplace(id, Name(name)).second)
-            return Error{start, "library id " + std::to_string(id) + " defined twice"};
-        return Ok{};
+        Name shared = name == registry_.gameLibrary ? registry_.GameLibraryName() : Name(name);
+        if (!libraries_.emplace(id, std::move(shared)).second)
+            return Fail(start, "library id " + std::to_string(id) + " defined twice");
+        return true;
     }
 
-    Status CheckNewId(std::int32_t id, std::size_t at) {
-        if (id == 0) return Error{at, "object id 0 is not allowed"};
-        if (tree_.index.count(id)) return Error{at, "object id " + std::to_string(id) + " defined twice"};
+    // The library `lib` names, found and noted as one the current metadata depends on.
+    const Name* Library(std::int32_t lib, std::size_t at) {
+        auto it = libraries_.find(lib);
+        if (it == libraries_.end()) {
+            Fail(at, "library id " + std::to_string(lib) + " is not defined before its use");
+            return nullptr;
+        }
+        metaLibraries_.emplace_back(lib, it->second);
+        return &it->second;
+    }
+
+    bool CheckNewId(std::int32_t id, std::size_t at) {
+        if (id == 0) return Fail(at, "object id 0 is not allowed");
+        if (tree_.index.Lookup(id) != IdIndex::kNone)
+            return Fail(at, "object id " + std::to_string(id) + " defined twice");
         if (tree_.objects.size() >= limits_.maxObjects)
-            return Error{at, "more than " + std::to_string(limits_.maxObjects) + " objects"};
-        return Ok{};
+            return Fail(at, "more than " + std::to_string(limits_.maxObjects) + " objects");
+        return true;
     }
 
-    Status PushFrame(Frame f, std::size_t at) {
-        if (f.count == 0) return Ok{};
+    bool PushFrame(Frame f, std::size_t at) {
+        if (f.count == 0) return true;
         if (stack_.size() >= limits_.maxDepth)
-            return Error{at, "records nested deeper than " + std::to_string(limits_.maxDepth)};
+            return Fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
         stack_.push_back(f);
-        return Ok{};
+        return true;
     }
 
-    Result<PrimitiveType> ReadPrimitiveType() {
+    bool ReadPrimitiveType(PrimitiveType& out) {
         const std::size_t at = in_.Offset();
         std::uint8_t b = 0;
         if (!in_.ReadU8(b)) return Fail();
-        const auto t = static_cast<PrimitiveType>(b);
-        if (PrimitiveSize(t) == 0)
-            return Error{at, "primitive type " + Hex(b) + " (" + PrimitiveName(t) + ") is not accepted"};
-        return t;
+        out = static_cast<PrimitiveType>(b);
+        if (PrimitiveSize(out) == 0)
+            return Fail(at, "primitive type " + Hex(b) + " (" + PrimitiveName(out) + ") is not accepted");
+        return true;
     }
 
-    Result<Primitive> ReadPrimitiveValue(PrimitiveType t) {
+    bool ReadPrimitiveValue(PrimitiveType t, Primitive& out) {
         const std::size_t at = in_.Offset();
         std::uint64_t bits = 0;
         if (!in_.ReadRaw(PrimitiveSize(t), bits)) return Fail();
         if (t == PrimitiveType::Boolean && bits > 1)
-            return Error{at, "expected a boolean (0 or 1), found " + std::to_string(bits)};
-        return Primitive{t, bits};
+            return Fail(at, "expected a boolean (0 or 1), found " + std::to_string(bits));
+        out = Primitive{t, bits};
+        return true;
     }
 
     // The additional type information of one declared member or array element type. With `open`, a class
     // type of the game's library may name a type the registry does not know (a newer version's record).
-    Status ReadTypeInfo(MemberType& mt, std::size_t at, bool open = false) {
+    bool ReadTypeInfo(MemberType& mt, std::size_t at, bool open = false) {
         switch (mt.type) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: {
-            auto t = ReadPrimitiveType();
-            if (!t) return t.error();
-            mt.primitive = *t;
-            return Ok{};
-        }
+        case BinaryType::PrimitiveArray:
+            return ReadPrimitiveType(mt.primitive);
         case BinaryType::SystemClass:
         case BinaryType::Class: {
             const std::size_t nameAt = in_.Offset();
@@ -199,42 +243,41 @@ private:
                 lastTypeName_ = registry_.TypeName(name);
                 known = lastTypeName_ != nullptr;
                 if (!known && !(open && mt.type == BinaryType::Class))
-                    return Error{nameAt,
-                                 "member type '" + Printable(name) + "' is not a registered record type"};
+                    return Fail(nameAt,
+                                "member type '" + Printable(name) + "' is not a registered record type");
                 if (!known && !IsValidUtf8(name.data(), name.size()))
-                    return Error{nameAt, "type name is not valid UTF-8"};
+                    return Fail(nameAt, "type name is not valid UTF-8");
             }
             mt.className = known ? *lastTypeName_ : Name(name);
             if (mt.type == BinaryType::Class) {
                 const std::size_t libAt = in_.Offset();
                 std::int32_t lib = 0;
                 if (!in_.ReadI32(lib)) return Fail();
-                auto it = libraries_.find(lib);
-                if (it == libraries_.end())
-                    return Error{libAt,
-                                 "library id " + std::to_string(lib) + " is not defined before its use"};
-                if (!known && it->second != registry_.gameLibrary)
-                    return Error{nameAt, "member type '" + Printable(name) + "' from library '" +
-                                             it->second.str() + "' is not a registered record type"};
-                mt.library = it->second;
+                const Name* library = Library(lib, libAt);
+                if (!library) return false;
+                if (!known && *library != registry_.gameLibrary)
+                    return Fail(nameAt, "member type '" + Printable(name) + "' from library '" +
+                                            library->str() + "' is not a registered record type");
+                mt.library = *library;
             }
-            return Ok{};
+            return true;
         }
         case BinaryType::String:
         case BinaryType::Object:
         case BinaryType::ObjectArray:
         case BinaryType::StringArray:
-            return Ok{};
+            return true;
         }
-        return Error{at, "unknown member type " + Hex(static_cast<std::uint8_t>(mt.type))};
+        return Fail(at, "unknown member type " + Hex(static_cast<std::uint8_t>(mt.type)));
     }
 
-    Result<BinaryType> ReadBinaryType() {
+    bool ReadBinaryType(BinaryType& out) {
         const std::size_t at = in_.Offset();
         std::uint8_t b = 0;
         if (!in_.ReadU8(b)) return Fail();
-        if (b > 7) return Error{at, "expected a member type (0 to 7), found " + Hex(b)};
-        return static_cast<BinaryType>(b);
+        if (b > 7) return Fail(at, "expected a member type (0 to 7), found " + Hex(b));
+        out = static_cast<BinaryType>(b);
+        return true;
     }
 
     static bool Compatible(const MemberSpec& spec, const MemberType& mt) {
@@ -249,6 +292,10 @@ private:
             return true;
         }
         return false;
+    }
+
+    static std::string Describe(const SlotKind& slot) {
+        return Describe(MemberType{slot.type, slot.primitive, {}, {}});
     }
 
     static std::string Describe(const MemberType& mt) {
@@ -273,31 +320,57 @@ private:
         return "unknown";
     }
 
-    // Class metadata with member types; validated against the registry before anything is kept.
-    Result<ClassMeta> ReadClassMeta(std::uint8_t kind, std::int32_t& id, std::size_t start) {
-        auto info = std::make_shared<ClassInfo>();
+    // Class metadata with member types; validated against the registry before anything is kept. Metadata
+    // met in an earlier stream under the same libraries comes from the registry's cache.
+    bool ReadClassMeta(std::uint8_t kind, std::int32_t& id, std::size_t start, ClassMeta& out) {
         if (!in_.ReadI32(id)) return Fail();
         const std::size_t nameAt = in_.Offset();
         std::string_view name;
         if (!in_.ReadStringView(name)) return Fail();
+        if (const CachedClass* c = registry_.FindClass(kind, name, in_.From(nameAt));
+            c && SameLibraries(*c)) {
+            in_.Seek(nameAt + c->bytes.size());
+            out = ClassMeta{registry_.Share(*c), c->type};
+            return true;
+        }
+        metaLibraries_.clear();
         const RecordType* type = registry_.Find(name);
         if (!type) {
-            if (kind == kClassWithMembersAndTypes) return ReadUnknownClassMeta(std::move(info), name, nameAt);
-            return Error{nameAt, "record type '" + Printable(name) + "' is not registered"};
+            if (kind != kClassWithMembersAndTypes)
+                return Fail(nameAt, "record type '" + Printable(name) + "' is not registered");
+            if (!ReadUnknownClassMeta(name, nameAt, out)) return false;
+        } else if (!ReadRegisteredClassMeta(kind, type, start, out)) {
+            return false;
         }
+        fresh_.push_back(FreshClass{kind, nameAt, in_.Offset(), metaLibraries_, out});
+        return true;
+    }
+
+    bool SameLibraries(const CachedClass& c) const {
+        for (const auto& [lib, name] : c.libraries) {
+            auto it = libraries_.find(lib);
+            if (it == libraries_.end() || it->second != name) return false;
+        }
+        return true;
+    }
+
+    bool ReadRegisteredClassMeta(std::uint8_t kind, const RecordType* type, std::size_t start,
+                                 ClassMeta& out) {
+        auto info = std::make_shared<ClassInfo>();
         info->name = *registry_.TypeName(type->name);
+        info->registered = type;
         const bool system = kind == kSystemClassWithMembersAndTypes;
         if (type->system != system)
-            return Error{start, "record type '" + info->name + "' must be written " +
-                                    (type->system ? "as a system class" : "with the game's library")};
+            return Fail(start, "record type '" + info->name + "' must be written " +
+                                   (type->system ? "as a system class" : "with the game's library"));
         const std::size_t countAt = in_.Offset();
         std::int32_t count = 0;
         if (!in_.ReadI32(count)) return Fail();
         if (count < static_cast<std::int32_t>(type->requiredMembers) ||
             count > static_cast<std::int32_t>(type->members.size()))
-            return Error{countAt, "record type '" + info->name + "' has " +
-                                      std::to_string(type->members.size()) +
-                                      " members, the stream declares " + std::to_string(count)};
+            return Fail(countAt, "record type '" + info->name + "' has " +
+                                     std::to_string(type->members.size()) + " members, the stream declares " +
+                                     std::to_string(count));
         info->memberNames.resize(static_cast<std::size_t>(count));
         info->memberTypes.resize(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
@@ -305,81 +378,74 @@ private:
             std::string_view member;
             if (!in_.ReadStringView(member)) return Fail();
             if (member != type->members[i].name)
-                return Error{at, "member " + std::to_string(i) + " of '" + info->name + "' must be '" +
-                                     type->members[i].name + "', found '" + Printable(member) + "'"};
+                return Fail(at, "member " + std::to_string(i) + " of '" + info->name + "' must be '" +
+                                    type->members[i].name + "', found '" + Printable(member) + "'");
             info->memberNames[i] = type->members[i].name;
         }
-        for (std::int32_t i = 0; i < count; ++i) {
-            auto bt = ReadBinaryType();
-            if (!bt) return bt.error();
-            info->memberTypes[i].type = *bt;
-        }
+        for (std::int32_t i = 0; i < count; ++i)
+            if (!ReadBinaryType(info->memberTypes[i].type)) return false;
         for (std::int32_t i = 0; i < count; ++i) {
             const std::size_t at = in_.Offset();
-            if (auto s = ReadTypeInfo(info->memberTypes[i], at); !s) return s.error();
+            if (!ReadTypeInfo(info->memberTypes[i], at)) return false;
             if (!Compatible(type->members[i], info->memberTypes[i]))
-                return Error{at, "member '" + info->memberNames[i] + "' of '" + info->name +
-                                     "' is declared as " + Describe(info->memberTypes[i]) +
-                                     ", which it cannot hold"};
+                return Fail(at, "member '" + info->memberNames[i] + "' of '" + info->name +
+                                    "' is declared as " + Describe(info->memberTypes[i]) +
+                                    ", which it cannot hold");
         }
         if (kind == kClassWithMembersAndTypes) {
             const std::size_t libAt = in_.Offset();
             std::int32_t lib = 0;
             if (!in_.ReadI32(lib)) return Fail();
-            auto it = libraries_.find(lib);
-            if (it == libraries_.end())
-                return Error{libAt, "library id " + std::to_string(lib) + " is not defined before its use"};
-            if (it->second != registry_.gameLibrary)
-                return Error{libAt, "record type '" + info->name + "' from library '" + it->second.str() +
-                                        "', expected '" + registry_.gameLibrary + "'"};
-            info->library = it->second;
+            const Name* library = Library(lib, libAt);
+            if (!library) return false;
+            if (*library != registry_.gameLibrary)
+                return Fail(libAt, "record type '" + info->name + "' from library '" + library->str() +
+                                       "', expected '" + registry_.gameLibrary + "'");
+            info->library = *library;
         }
-        return ClassMeta{std::move(info), type};
+        out = ClassMeta{std::move(info), type};
+        return true;
     }
 
     // A game-library class the registry does not know (a newer version's record): it describes itself, so
     // it is kept as written and never interpreted. Only a class of the game's library qualifies.
-    Result<ClassMeta> ReadUnknownClassMeta(std::shared_ptr<ClassInfo> info, std::string_view name,
-                                           std::size_t nameAt) {
-        if (!IsValidUtf8(name.data(), name.size())) return Error{nameAt, "type name is not valid UTF-8"};
+    bool ReadUnknownClassMeta(std::string_view name, std::size_t nameAt, ClassMeta& out) {
+        if (!IsValidUtf8(name.data(), name.size())) return Fail(nameAt, "type name is not valid UTF-8");
+        auto info = std::make_shared<ClassInfo>();
         const std::size_t countAt = in_.Offset();
         std::int32_t count = 0;
         if (!in_.ReadI32(count)) return Fail();
         // Each member takes at least a name length and a type byte.
         if (count < 0 || static_cast<std::uint64_t>(count) * 2 > in_.Remaining())
-            return Error{countAt, "record type '" + Printable(name) + "' declares " + std::to_string(count) +
-                                      " members, more than the input can hold"};
+            return Fail(countAt, "record type '" + Printable(name) + "' declares " + std::to_string(count) +
+                                     " members, more than the input can hold");
         const auto n = static_cast<std::size_t>(count);
         info->memberNames.resize(n);
         info->memberTypes.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             if (!in_.ReadString(info->memberNames[i])) return Fail();
-        for (std::size_t i = 0; i < n; ++i) {
-            auto bt = ReadBinaryType();
-            if (!bt) return bt.error();
-            info->memberTypes[i].type = *bt;
-        }
         for (std::size_t i = 0; i < n; ++i)
-            if (auto s = ReadTypeInfo(info->memberTypes[i], in_.Offset(), true); !s) return s.error();
+            if (!ReadBinaryType(info->memberTypes[i].type)) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!ReadTypeInfo(info->memberTypes[i], in_.Offset(), true)) return false;
         const std::size_t libAt = in_.Offset();
         std::int32_t lib = 0;
         if (!in_.ReadI32(lib)) return Fail();
-        auto it = libraries_.find(lib);
-        if (it == libraries_.end())
-            return Error{libAt, "library id " + std::to_string(lib) + " is not defined before its use"};
-        if (it->second != registry_.gameLibrary)
-            return Error{nameAt, "record type '" + Printable(name) + "' from library '" + it->second.str() +
-                                     "' is not registered"};
+        const Name* library = Library(lib, libAt);
+        if (!library) return false;
+        if (*library != registry_.gameLibrary)
+            return Fail(nameAt, "record type '" + Printable(name) + "' from library '" + library->str() +
+                                    "' is not registered");
         info->name = Name(name);
-        info->library = it->second;
-        return ClassMeta{std::move(info), nullptr};
+        info->library = *library;
+        out = ClassMeta{std::move(info), nullptr};
+        return true;
     }
 
-    // Reads an object-defining record whose kind byte is already consumed; returns its id.
+    // Reads an object-defining record whose kind byte is already consumed, into `id`.
     // `slot` is the declared type of the member it fills (null at top level).
-    Result<std::int32_t> ReadObjectRecord(std::uint8_t kind, std::size_t start, const MemberType* slot,
-                                          bool any = false) {
-        std::int32_t id = 0;
+    bool ReadObjectRecord(std::uint8_t kind, std::size_t start, const SlotKind* slot, bool any,
+                          std::int32_t& id) {
         switch (kind) {
         case kClassWithId:
         case kSystemClassWithMembersAndTypes:
@@ -390,59 +456,57 @@ private:
                 if (!in_.ReadI32(id) || !in_.ReadI32(metaId)) return Fail();
                 const std::uint32_t at = classIndex_.Lookup(metaId);
                 if (at == IdIndex::kNone)
-                    return Error{start,
-                                 "class metadata id " + std::to_string(metaId) + " is not defined earlier"};
+                    return Fail(start,
+                                "class metadata id " + std::to_string(metaId) + " is not defined earlier");
                 meta = classes_[at];
-            } else {
-                auto m = ReadClassMeta(kind, id, start);
-                if (!m) return m.error();
-                meta = std::move(*m);
+            } else if (!ReadClassMeta(kind, id, start, meta)) {
+                return false;
             }
-            if (auto s = CheckNewId(id, start); !s) return s.error();
+            if (!CheckNewId(id, start)) return false;
             if (kind != kClassWithId) {
                 classIndex_.Insert(id, static_cast<std::uint32_t>(classes_.size()));
                 classes_.push_back(meta);
             }
             const auto count = static_cast<std::uint32_t>(meta.info->memberNames.size());
-            ClassRecord& rec = tree_.Emplace<ClassRecord>(id, static_cast<std::uint32_t>(start));
+            Frame frame;
+            frame.object = static_cast<std::uint32_t>(tree_.objects.size());
+            frame.count = count;
+            frame.memberTypes = meta.info->memberTypes.data();
+            frame.specs = meta.type ? meta.type->members.data() : nullptr;
+            ClassRecord& rec = tree_.EmplaceAbsent<ClassRecord>(id, static_cast<std::uint32_t>(start));
             rec.info = std::move(meta.info);
             rec.members.reserve(count);
-            if (auto s = PushFrame(
-                    {static_cast<std::uint32_t>(tree_.objects.size() - 1), 0, count, false, meta.type},
-                    start);
-                !s)
-                return s.error();
-            return id;
+            return PushFrame(frame, start);
         }
         case kBinaryObjectString: {
             if (slot && slot->type != BinaryType::String && slot->type != BinaryType::Object && !any)
-                return Error{start, "a string where the member is declared as " + Describe(*slot)};
+                return Fail(start, "a string where the member is declared as " + Describe(*slot));
             std::string_view s;
             if (!in_.ReadI32(id)) return Fail();
             const std::size_t textAt = in_.Offset();
             if (!in_.ReadStringView(s)) return Fail();
-            if (!IsValidUtf8(s.data(), s.size())) return Error{textAt, "string is not valid UTF-8"};
-            if (auto st = CheckNewId(id, start); !st) return st.error();
-            tree_.Emplace<StringRecord>(id, static_cast<std::uint32_t>(start)).value.assign(s);
-            return id;
+            if (!IsValidUtf8(s.data(), s.size())) return Fail(textAt, "string is not valid UTF-8");
+            if (!CheckNewId(id, start)) return false;
+            tree_.EmplaceAbsent<StringRecord>(id, static_cast<std::uint32_t>(start)).value.assign(s);
+            return true;
         }
         case kArraySingleObject:
         case kArraySingleString:
         case kArraySinglePrimitive:
         case kBinaryArray:
             if (slot && (slot->type == BinaryType::String || slot->type == BinaryType::Primitive))
-                return Error{start, "an array where the member is declared as " + Describe(*slot)};
-            return ReadArray(kind, start);
+                return Fail(start, "an array where the member is declared as " + Describe(*slot));
+            return ReadArray(kind, start, id);
         case kSystemClassWithMembers:
         case kClassWithMembers:
-            return Error{start, "class record without member types (" + Hex(kind) + ") is not accepted"};
+            return Fail(start, "class record without member types (" + Hex(kind) + ") is not accepted");
         default:
-            return Error{start, "expected an object record, found record type " + Hex(kind)};
+            return Fail(start, "expected an object record, found record type " + Hex(kind));
         }
     }
 
-    Result<std::int32_t> ReadArray(std::uint8_t kind, std::size_t start) {
-        std::int32_t id = 0, length = 0;
+    bool ReadArray(std::uint8_t kind, std::size_t start, std::int32_t& id) {
+        std::int32_t length = 0;
         ArrayRecord arr;
         if (!in_.ReadI32(id)) return Fail();
         if (kind == kBinaryArray) {
@@ -451,18 +515,16 @@ private:
             const std::size_t shapeAt = in_.Offset();
             if (!in_.ReadU8(shape)) return Fail();
             if (shape != 0)
-                return Error{shapeAt,
-                             "only single-dimensional arrays are accepted, found shape " + Hex(shape)};
+                return Fail(shapeAt,
+                            "only single-dimensional arrays are accepted, found shape " + Hex(shape));
             const std::size_t rankAt = in_.Offset();
             if (!in_.ReadI32(rank)) return Fail();
-            if (rank != 1) return Error{rankAt, "expected array rank 1, found " + std::to_string(rank)};
+            if (rank != 1) return Fail(rankAt, "expected array rank 1, found " + std::to_string(rank));
             if (!in_.ReadI32(length)) return Fail();
-            auto bt = ReadBinaryType();
-            if (!bt) return bt.error();
-            arr.element.type = *bt;
-            if (auto s = ReadTypeInfo(arr.element, in_.Offset(), true); !s) return s.error();
+            if (!ReadBinaryType(arr.element.type)) return false;
+            if (!ReadTypeInfo(arr.element, in_.Offset(), true)) return false;
             if (arr.element.type == BinaryType::PrimitiveArray)
-                return Error{start, "arrays of arrays are not accepted"};
+                return Fail(start, "arrays of arrays are not accepted");
             arr.form = ArrayForm::Binary;
         } else {
             if (!in_.ReadI32(length)) return Fail();
@@ -475,93 +537,90 @@ private:
             } else {
                 arr.form = ArrayForm::SinglePrimitive;
                 arr.element.type = BinaryType::Primitive;
-                auto t = ReadPrimitiveType();
-                if (!t) return t.error();
-                arr.element.primitive = *t;
+                if (!ReadPrimitiveType(arr.element.primitive)) return false;
             }
         }
-        if (length < 0) return Error{start, "negative array length " + std::to_string(length)};
-        if (auto s = CheckNewId(id, start); !s) return s.error();
+        if (length < 0) return Fail(start, "negative array length " + std::to_string(length));
+        if (!CheckNewId(id, start)) return false;
         const auto n = static_cast<std::uint32_t>(length);
-        if (arr.element.type == BinaryType::Primitive) {
-            // Raw items: their total size is known, so it is checked before anything is kept.
-            const std::size_t size = PrimitiveSize(arr.element.primitive);
-            if (static_cast<std::uint64_t>(n) * size > in_.Remaining())
-                return Error{start, "array of " + std::to_string(n) + " " +
-                                        PrimitiveName(arr.element.primitive) +
-                                        " items needs more bytes than remain"};
-            arr.items.reserve(n);
+        const std::size_t size = PrimitiveSize(arr.element.primitive);
+        // Raw items: their total size is known, so it is checked before anything is kept.
+        if (arr.element.type == BinaryType::Primitive &&
+            static_cast<std::uint64_t>(n) * size > in_.Remaining())
+            return Fail(start, "array of " + std::to_string(n) + " " + PrimitiveName(arr.element.primitive) +
+                                   " items needs more bytes than remain");
+        const auto position = static_cast<std::uint32_t>(tree_.objects.size());
+        ArrayRecord& kept = tree_.EmplaceAbsent<ArrayRecord>(id, static_cast<std::uint32_t>(start));
+        kept.form = arr.form;
+        kept.element = std::move(arr.element);
+        if (kept.element.type == BinaryType::Primitive) {
+            kept.items.reserve(n);
             for (std::uint32_t i = 0; i < n; ++i) {
-                auto v = ReadPrimitiveValue(arr.element.primitive);
-                if (!v) return v.error();
-                arr.items.emplace_back(*v);
+                Primitive v;
+                if (!ReadPrimitiveValue(kept.element.primitive, v)) return false;
+                kept.items.push_back(v);
             }
-            tree_.Add(id, std::move(arr)).offset = static_cast<std::uint32_t>(start);
-            return id;
+            return true;
         }
-        tree_.Add(id, std::move(arr)).offset = static_cast<std::uint32_t>(start);
-        if (auto s =
-                PushFrame({static_cast<std::uint32_t>(tree_.objects.size() - 1), 0, n, true, nullptr}, start);
-            !s)
-            return s.error();
-        return id;
-    }
-
-    const MemberSpec& SlotSpec() const {
-        const Frame& f = stack_.back();
-        return f.type->members[f.next];
+        // Every item takes at least a byte (a run of nulls more than one item per byte, which may grow it).
+        kept.items.reserve(std::min<std::size_t>(n, in_.Remaining()));
+        Frame frame;
+        frame.object = position;
+        frame.count = n;
+        frame.isArray = true;
+        frame.itemType = kept.element.type;
+        frame.itemPrimitive = kept.element.primitive;
+        return PushFrame(frame, start);
     }
 
     ValueList& SlotValues(const Frame& f) {
         auto& body = tree_.objects[f.object].body;
-        if (f.isArray) return std::get<ArrayRecord>(body).items;
-        return std::get<ClassRecord>(body).members;
-    }
-
-    // Declared type of the next slot of the top frame.
-    const MemberType& SlotType() const {
-        const Frame& f = stack_.back();
-        const auto& body = tree_.objects[f.object].body;
-        if (f.isArray) return std::get<ArrayRecord>(body).element;
-        return std::get<ClassRecord>(body).info->memberTypes[f.next];
+        if (f.isArray) return std::get_if<ArrayRecord>(&body)->items;
+        return std::get_if<ClassRecord>(&body)->members;
     }
 
     void Store(Value v, std::uint32_t times = 1) {
         Frame& f = stack_.back();
         auto& values = SlotValues(f);
-        values.append(times, v);
+        if (times == 1)
+            values.push_back(v);
+        else
+            values.append(times, v);
         f.next += times;
         if (f.next == f.count) stack_.pop_back();
     }
 
-    Status FillNextSlot() {
-        // Only the kind is kept: the object list may grow while the slot is filled. Messages take a copy.
-        const MemberType& declared = SlotType();
-        MemberType slot{declared.type, declared.primitive, {}, {}};
-        const bool inArray = stack_.back().isArray;
+    bool FillNextSlot() {
+        const Frame& top = stack_.back();
+        const bool inArray = top.isArray;
+        SlotKind slot{top.itemType, top.itemPrimitive};
         // Members of unregistered records hold what their own declaration says.
-        const bool any = !inArray && stack_.back().type && SlotSpec().kind == MemberKind::Any;
+        bool any = false;
+        if (!inArray) {
+            slot = SlotKind{top.memberTypes[top.next].type, top.memberTypes[top.next].primitive};
+            any = top.specs && top.specs[top.next].kind == MemberKind::Any;
+        }
         if (slot.type == BinaryType::Primitive) {
-            auto v = ReadPrimitiveValue(slot.primitive);
-            if (!v) return v.error();
-            Store(*v);
-            return Ok{};
+            Primitive v;
+            if (!ReadPrimitiveValue(slot.primitive, v)) return false;
+            Store(v);
+            return true;
         }
         std::size_t start = in_.Offset();
         std::uint8_t kind = 0;
         for (;;) {
             start = in_.Offset();
-            if (!in_.ReadU8(kind)) return Error{start, "expected a member value, input ends"};
+            if (!in_.ReadU8(kind)) return Fail(start, "expected a member value, input ends");
             if (kind != kBinaryLibrary) break;
-            if (auto s = ReadLibrary(start); !s) return s;
+            if (!ReadLibrary(start)) return false;
         }
         switch (kind) {
         case kObjectNull:
             Store(Null{});
-            return Ok{};
+            return true;
         case kObjectNullMultiple256:
         case kObjectNullMultiple: {
-            if (!inArray) return Error{start, "a run of nulls outside an array"};
+            if (!inArray) return Fail(start, "a run of nulls outside an array");
             std::uint32_t count = 0;
             if (kind == kObjectNullMultiple256) {
                 std::uint8_t c = 0;
@@ -570,43 +629,42 @@ private:
             } else {
                 std::int32_t c = 0;
                 if (!in_.ReadI32(c)) return Fail();
-                if (c < 0) return Error{start, "negative null count"};
+                if (c < 0) return Fail(start, "negative null count");
                 count = static_cast<std::uint32_t>(c);
             }
             const Frame& f = stack_.back();
             if (count == 0 || count > f.count - f.next)
-                return Error{start, "run of " + std::to_string(count) + " nulls, the array has " +
-                                        std::to_string(f.count - f.next) + " items left"};
-            if (count > nullBudget_) return Error{start, "runs of nulls expand far beyond the input's size"};
+                return Fail(start, "run of " + std::to_string(count) + " nulls, the array has " +
+                                       std::to_string(f.count - f.next) + " items left");
+            if (count > nullBudget_) return Fail(start, "runs of nulls expand far beyond the input's size");
             nullBudget_ -= count;
             Store(Null{}, count);
-            return Ok{};
+            return true;
         }
         case kMemberReference: {
             std::int32_t id = 0;
             if (!in_.ReadI32(id)) return Fail();
             refs_.emplace_back(id, start);
             Store(Ref{id});
-            return Ok{};
+            return true;
         }
         case kMemberPrimitiveTyped: {
             if (slot.type != BinaryType::Object && !any)
-                return Error{start, "a boxed primitive where the member is declared as " + Describe(slot)};
-            auto t = ReadPrimitiveType();
-            if (!t) return t.error();
-            auto v = ReadPrimitiveValue(*t);
-            if (!v) return v.error();
-            Store(*v);
-            return Ok{};
+                return Fail(start, "a boxed primitive where the member is declared as " + Describe(slot));
+            PrimitiveType t;
+            Primitive v;
+            if (!ReadPrimitiveType(t) || !ReadPrimitiveValue(t, v)) return false;
+            Store(v);
+            return true;
         }
         case kMessageEnd:
-            return Error{start, "message end while " + std::to_string(stack_.size()) +
-                                    " records still expect member values"};
+            return Fail(start, "message end while " + std::to_string(stack_.size()) +
+                                   " records still expect member values");
         default:
             break;
         }
         if (slot.type == BinaryType::String && kind != kBinaryObjectString)
-            return Error{start, "expected a string, a reference or null, found record type " + Hex(kind)};
+            return Fail(start, "expected a string, a reference or null, found record type " + Hex(kind));
         // Reserve the slot before the new record pushes its own frame.
         Frame& parent = stack_.back();
         const std::uint32_t parentIndex = static_cast<std::uint32_t>(stack_.size() - 1);
@@ -614,20 +672,23 @@ private:
         SlotValues(parent).push_back(Null{});
         ++parent.next;
         const bool parentDone = parent.next == parent.count;
-        auto id = ReadObjectRecord(kind, start, &slot, any);
-        if (!id) return id.error();
-        SlotValues(stack_[parentIndex])[slotIndex] = Ref{*id};
+        std::int32_t id = 0;
+        if (!ReadObjectRecord(kind, start, &slot, any, id)) return false;
+        SlotValues(stack_[parentIndex])[slotIndex] = Ref{id};
         if (parentDone) stack_.erase(stack_.begin() + parentIndex);
-        return Ok{};
+        return true;
     }
 
     ByteReader in_;
     const RecordRegistry& registry_;
     DecodeLimits limits_;
     RecordTree tree_;
+    Error error_;
     std::vector<ClassMeta> classes_; // metadata by the id of the record that declared it
     IdIndex classIndex_;
     std::unordered_map<std::int32_t, Name> libraries_;
+    std::vector<std::pair<std::int32_t, Name>> metaLibraries_; // libraries the metadata being read names
+    std::vector<FreshClass> fresh_;
     const Name* lastTypeName_ = nullptr;
     std::vector<Frame> stack_;
     std::vector<std::pair<std::int32_t, std::size_t>> refs_;

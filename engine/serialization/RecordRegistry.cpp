@@ -1,5 +1,11 @@
 #include "engine/serialization/RecordRegistry.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
 namespace Velmora::Serialization {
 
 namespace TypeNames {
@@ -18,7 +24,101 @@ const char* const kVector3 = "Velmora.Utilities.SerializableVector3";
 const char* const kGameLibrary = "CoffeeShop, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 } // namespace TypeNames
 
+// Readers scan without a lock: entries are written before the count that publishes them and never change.
+class RecordRegistry::ClassCache {
+public:
+    ~ClassCache() {
+        for (std::size_t i = 0; i < count_.load(std::memory_order_relaxed); ++i)
+            delete entries_[i];
+    }
+
+    const CachedClass* Find(std::uint8_t kind, std::string_view name,
+                            std::span<const std::uint8_t> from) const {
+        const std::uint64_t tag = Tag(name);
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            const CachedClass* e = entries_[i];
+            if (tags_[i] != tag || e->kind != kind || e->bytes.size() > from.size()) continue;
+            if (std::memcmp(e->bytes.data(), from.data(), e->bytes.size()) == 0) return e;
+        }
+        return nullptr;
+    }
+
+    void Add(CachedClass entry, std::string_view name) {
+        std::lock_guard lock(mutex_);
+        const std::size_t n = count_.load(std::memory_order_relaxed);
+        if (n == kMaxCachedClasses) return;
+        for (std::size_t i = 0; i < n; ++i)
+            if (entries_[i]->kind == entry.kind && entries_[i]->bytes == entry.bytes) return;
+        tags_[n] = Tag(name);
+        entries_[n] = new CachedClass(std::move(entry));
+        count_.store(n + 1, std::memory_order_release);
+    }
+
+private:
+    // The name's length and last bytes: type names share long prefixes ("System.Collections.Generic.").
+    static std::uint64_t Tag(std::string_view name) {
+        std::uint64_t t = name.size();
+        const std::size_t k = std::min<std::size_t>(name.size(), 7);
+        for (std::size_t i = 0; i < k; ++i)
+            t = (t << 8) | static_cast<unsigned char>(name[name.size() - 1 - i]);
+        return t;
+    }
+
+    std::mutex mutex_;
+    std::atomic<std::size_t> count_{0};
+    std::array<std::uint64_t, kMaxCachedClasses> tags_{};
+    std::array<const CachedClass*, kMaxCachedClasses> entries_{};
+};
+
+RecordRegistry::RecordRegistry()
+    : cache_(std::make_unique<ClassCache>()) {}
+// A copy may be changed: it starts with its own empty cache and counts its names.
+RecordRegistry::RecordRegistry(const RecordRegistry& o)
+    : gameLibrary(o.gameLibrary)
+    , types_(o.types_)
+    , cache_(std::make_unique<ClassCache>()) {
+    for (const auto& [name, _] : o.names_)
+        names_.emplace(name, Name(name));
+}
+RecordRegistry& RecordRegistry::operator=(const RecordRegistry& o) {
+    if (this != &o) *this = RecordRegistry(o);
+    return *this;
+}
+RecordRegistry::RecordRegistry(RecordRegistry&&) noexcept = default;
+RecordRegistry& RecordRegistry::operator=(RecordRegistry&&) noexcept = default;
+RecordRegistry::~RecordRegistry() = default;
+
+Name RecordRegistry::GameLibraryName() const {
+    return permanent_ ? Name::Borrowed(gameLibrary) : Name(gameLibrary);
+}
+
+const CachedClass* RecordRegistry::FindClass(std::uint8_t kind, std::string_view name,
+                                             std::span<const std::uint8_t> from) const {
+    return cache_->Find(kind, name, from);
+}
+
+void RecordRegistry::RememberClass(CachedClass entry) const {
+    if (entry.bytes.size() > kMaxCachedClassBytes) return;
+    const std::string_view name = entry.info->name.view();
+    cache_->Add(std::move(entry), name);
+}
+
+std::shared_ptr<const ClassInfo> RecordRegistry::Share(const CachedClass& entry) const {
+    // A permanent registry keeps its entries for the whole run: trees need not count references to them.
+    if (permanent_)
+        return std::shared_ptr<const ClassInfo>(std::shared_ptr<const ClassInfo>(), entry.info.get());
+    return entry.info;
+}
+
+void RecordRegistry::MakePermanent() {
+    for (auto& [name, shared] : names_)
+        shared = Name::Borrowed(name);
+    permanent_ = true;
+}
+
 void RecordRegistry::Register(RecordType type) {
+    cache_ = std::make_unique<ClassCache>(); // what was checked before may read differently now
     names_.insert_or_assign(type.name, Name(type.name));
     names_.insert_or_assign(type.name + "[]", Name(type.name + "[]"));
     std::string key = type.name;
@@ -103,8 +203,13 @@ RecordRegistry MakeGame() {
 } // namespace
 
 const RecordRegistry& RecordRegistry::Game() {
-    static const RecordRegistry registry = MakeGame();
-    return registry;
+    // Never destroyed, so trees may borrow its names and metadata at any time, even during exit.
+    static const RecordRegistry* registry = [] {
+        auto* r = new RecordRegistry(MakeGame());
+        r->MakePermanent();
+        return r;
+    }();
+    return *registry;
 }
 
 } // namespace Velmora::Serialization

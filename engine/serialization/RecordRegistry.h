@@ -3,9 +3,13 @@
 #include "engine/serialization/RecordTree.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Velmora::Serialization {
@@ -35,9 +39,28 @@ struct RecordType {
     bool valueRecord = false; // a game state record, mapped field by field
 };
 
-// The set of class records a decoder accepts. Anything else is rejected.
+// Class metadata a decoder met in an earlier stream, by its exact bytes (from the class name to the end of
+// the metadata), with the library ids those bytes name. The same bytes under the same libraries always decode
+// to the same metadata, so a decoder takes it from here instead of checking and building it again.
+struct CachedClass {
+    std::uint8_t kind = 0; // the record kind that carried the metadata
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::pair<std::int32_t, Name>> libraries;
+    std::shared_ptr<const ClassInfo> info;
+    const RecordType* type = nullptr; // null for a game-library class the registry does not know
+};
+
+// The set of class records a decoder accepts. Registered classes are checked against their registration;
+// a decoder carries other classes of the game's library as written and rejects everything else.
 class RecordRegistry {
 public:
+    RecordRegistry();
+    RecordRegistry(const RecordRegistry& o);
+    RecordRegistry& operator=(const RecordRegistry& o);
+    RecordRegistry(RecordRegistry&&) noexcept;
+    RecordRegistry& operator=(RecordRegistry&&) noexcept;
+    ~RecordRegistry();
+
     void Register(RecordType type);
     const RecordType* Find(std::string_view name) const;
     // True when `name`, or `name` without one trailing "[]", is registered.
@@ -52,7 +75,26 @@ public:
     // strings, SerializableVector3 and the state records of the shop.
     static const RecordRegistry& Game();
 
+    // The shared name of gameLibrary.
+    Name GameLibraryName() const;
+
+    // The cache of class metadata (safe to use from several threads). Find returns the entry of `kind` whose
+    // bytes begin `from`, with `name` the class name those bytes start with; null when none.
+    const CachedClass* FindClass(std::uint8_t kind, std::string_view name,
+                                 std::span<const std::uint8_t> from) const;
+    // Keeps `entry` unless the cache is full or holds it already. Entries are never removed.
+    void RememberClass(CachedClass entry) const;
+    // The metadata of an entry for a tree to hold.
+    std::shared_ptr<const ClassInfo> Share(const CachedClass& entry) const;
+    static constexpr std::size_t kMaxCachedClasses = 64;
+    static constexpr std::size_t kMaxCachedClassBytes = 4096;
+
 private:
+    class ClassCache;
+    // Makes the registry's names and cached metadata shareable without reference counting; only for a
+    // registry that is never destroyed or changed again.
+    void MakePermanent();
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -60,6 +102,8 @@ private:
     std::unordered_map<std::string, RecordType, Hash, std::equal_to<>> types_;
     // Every registered name and its array form ("name[]").
     std::unordered_map<std::string, Name, Hash, std::equal_to<>> names_;
+    std::unique_ptr<ClassCache> cache_;
+    bool permanent_ = false;
 };
 
 // Full names of the system types of the save file.

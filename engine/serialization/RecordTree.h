@@ -90,6 +90,14 @@ public:
     Name(const char* s)
         : Name(std::string_view(s)) {}
 
+    // A name that refers to `s` without owning it: copies cost no reference counting. `s` must outlive every
+    // copy (the names of a registry that is never destroyed).
+    static Name Borrowed(const std::string& s) {
+        Name n;
+        if (!s.empty()) n.p_ = std::shared_ptr<const std::string>(std::shared_ptr<const std::string>(), &s);
+        return n;
+    }
+
     const std::string& str() const { return p_ ? *p_ : Empty(); }
     operator const std::string&() const { return str(); }
     std::string_view view() const { return str(); }
@@ -229,12 +237,16 @@ private:
     alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
 };
 
+struct RecordType;
+
 // Class metadata shared by every record of one class in a stream. An empty `library` marks a system class.
 struct ClassInfo {
     Name name;
     Name library;
     std::vector<std::string> memberNames;
     std::vector<MemberType> memberTypes; // same length as memberNames
+    // The registration the decoder checked the class against; null when unknown or not set (built trees).
+    const RecordType* registered = nullptr;
 };
 
 struct ClassRecord {
@@ -300,6 +312,11 @@ public:
     // Records `id` at `position`; false (and no change) when the id is already there.
     bool Insert(std::int32_t id, std::uint32_t position) {
         if (Lookup(id) != kNone) return false;
+        InsertAbsent(id, position);
+        return true;
+    }
+    // Insert for an id the caller has just found absent.
+    void InsertAbsent(std::int32_t id, std::uint32_t position) {
         ++size_;
         const std::size_t limit = 2 * size_ + 1024;
         const std::size_t slot = Slot(id);
@@ -311,7 +328,6 @@ public:
         } else {
             sparse_.emplace(id, position);
         }
-        return true;
     }
     std::size_t size() const { return size_; }
     void reserve(std::size_t n) { positive_.reserve(n + 1); }
@@ -348,6 +364,11 @@ struct RecordTree {
     template <class T> T& Emplace(std::int32_t id, std::uint32_t offset) {
         index.Insert(id, static_cast<std::uint32_t>(objects.size()));
         return std::get<T>(objects.emplace_back(id, offset, std::in_place_type<T>).body);
+    }
+    // The same for an id known to be absent.
+    template <class T> T& EmplaceAbsent(std::int32_t id, std::uint32_t offset) {
+        index.InsertAbsent(id, static_cast<std::uint32_t>(objects.size()));
+        return *std::get_if<T>(&objects.emplace_back(id, offset, std::in_place_type<T>).body);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/serialization/NrbfEncoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <deque>
@@ -136,55 +137,62 @@ public:
         return s ? &s->value : nullptr;
     }
 
-    Result<StateValue> State(const Value& v, const Path& where) {
-        if (const auto* p = std::get_if<Primitive>(&v); p && p->type == PrimitiveType::Int32)
-            return StateValue{p->AsInt32()};
+    // The state `v` into `out`; false with Failure() set when it cannot be mapped.
+    bool State(const Value& v, const Path& where, StateValue& out) {
+        if (const auto* p = std::get_if<Primitive>(&v); p && p->type == PrimitiveType::Int32) {
+            out = p->AsInt32();
+            return true;
+        }
         const auto* ref = std::get_if<Ref>(&v);
         const Object* obj = ref ? tree_.Find(ref->id) : nullptr;
         if (const auto* c = obj ? std::get_if<ClassRecord>(&obj->body) : nullptr) {
-            if (list_.Is(*c->info)) {
-                auto list = List(*obj, *c, where);
-                if (!list) return list.error();
-                return StateValue{std::move(*list)};
-            }
+            if (list_.Is(*c->info)) return List(*obj, *c, where, out.emplace<StringList>());
             const RecordType* type = TypeOf(*c->info);
             if (type && type->valueRecord) {
                 unregistered_ = false;
-                auto rec = ValueRecord(*obj, 0, where);
+                if (ValueRecord(*obj, 0, where, out.emplace<Record>())) return true;
                 // A known record holding one this version does not know is kept whole, as written.
-                if (!rec && unregistered_) return StateValue{Opaque(v)};
-                if (!rec) return rec.error();
-                return StateValue{std::move(*rec)};
+                if (!unregistered_) return false;
             }
         }
-        return StateValue{Opaque(v)};
+        out = Opaque(v);
+        return true;
     }
 
+    const Error& Failure() const { return error_; }
+
 private:
+    bool Fail(const Object* obj, std::string message) {
+        error_ = At(obj, std::move(message));
+        return false;
+    }
+
     static const ClassRecord* AsClass(const Object& obj, KnownClass& known) {
         const auto* c = std::get_if<ClassRecord>(&obj.body);
         return c && known.Is(*c->info) ? c : nullptr;
     }
 
-    // The registered type of a class record, found once per metadata.
+    // The registered type of a class record, found once per metadata (the last one asked is remembered).
     const RecordType* TypeOf(const ClassInfo& info) {
+        if (&info == lastInfo_) return lastType_;
         auto [it, added] = types_.try_emplace(&info, nullptr);
         if (added) it->second = registry_.Find(info.name.view());
+        lastInfo_ = &info;
+        lastType_ = it->second;
         return it->second;
     }
 
-    Result<StringList> List(const Object& obj, const ClassRecord& c, const Path& where) {
+    bool List(const Object& obj, const ClassRecord& c, const Path& where, StringList& list) {
         const Value* itemsValue = c.members.size() > 0 ? &c.members[0] : nullptr;
         const auto* iref = itemsValue ? std::get_if<Ref>(itemsValue) : nullptr;
         const Object* itemsObj = iref ? tree_.Find(iref->id) : nullptr;
         const auto* arr = itemsObj ? std::get_if<ArrayRecord>(&itemsObj->body) : nullptr;
-        if (!arr) return At(&obj, where.ToString() + ": list _items is not an array");
+        if (!arr) return Fail(&obj, where.ToString() + ": list _items is not an array");
         const auto* size = c.members.size() > 1 ? std::get_if<Primitive>(&c.members[1]) : nullptr;
         const std::int32_t n = size ? size->AsInt32() : -1;
         if (n < 0 || static_cast<std::size_t>(n) > arr->items.size())
-            return At(&obj, where.ToString() + ": list _size " + std::to_string(n) + " does not fit its " +
-                                std::to_string(arr->items.size()) + " items");
-        StringList list;
+            return Fail(&obj, where.ToString() + ": list _size " + std::to_string(n) + " does not fit its " +
+                                  std::to_string(arr->items.size()) + " items");
         list.items.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
             const Value& item = arr->items[static_cast<std::size_t>(i)];
@@ -194,24 +202,25 @@ private:
             }
             const std::string* s = String(item);
             if (!s)
-                return At(itemsObj,
-                          where.ToString() + ": list item " + std::to_string(i) + " is not a string");
+                return Fail(itemsObj,
+                            where.ToString() + ": list item " + std::to_string(i) + " is not a string");
             list.items.emplace_back(*s);
         }
-        return list;
+        return true;
     }
 
-    Result<Record> ValueRecord(const Object& obj, int depth, const Path& where) {
+    bool ValueRecord(const Object& obj, int depth, const Path& where, Record& rec) {
         if (depth > kMaxRecordNesting)
-            return At(&obj, where.ToString() + ": records nested too deep (or a reference cycle)");
-        const auto& c = std::get<ClassRecord>(obj.body);
-        Record rec;
+            return Fail(&obj, where.ToString() + ": records nested too deep (or a reference cycle)");
+        const auto& c = *std::get_if<ClassRecord>(&obj.body);
         rec.typeName = c.info->name;
-        rec.fields.reserve(c.members.size());
+        rec.fields.resize(c.members.size());
         for (std::size_t i = 0; i < c.members.size(); ++i) {
             const std::string& name = c.info->memberNames[i];
             const Value& v = c.members[i];
-            FieldValue fv = nullptr;
+            Field& field = rec.fields[i];
+            field.name = name;
+            FieldValue& fv = field.value;
             if (const auto* p = std::get_if<Primitive>(&v)) {
                 switch (p->type) {
                 case PrimitiveType::Int32:
@@ -224,8 +233,8 @@ private:
                     fv = p->AsBool();
                     break;
                 default:
-                    return At(&obj, where.ToString() + "/" + name + ": " + PrimitiveName(p->type) +
-                                        " is not a field kind of the game");
+                    return Fail(&obj, where.ToString() + "/" + name + ": " + PrimitiveName(p->type) +
+                                          " is not a field kind of the game");
                 }
             } else if (const auto* r = std::get_if<Ref>(&v)) {
                 const Object* target = tree_.Find(r->id);
@@ -236,16 +245,14 @@ private:
                     const RecordType* tt = tc ? TypeOf(*tc->info) : nullptr;
                     if (tc && !tt) unregistered_ = true;
                     if (!tt || !tt->valueRecord)
-                        return At(&obj, where.ToString() + "/" + name + ": not a value record");
+                        return Fail(&obj, where.ToString() + "/" + name + ": not a value record");
                     const Path inner{&where, name};
-                    auto nested = ValueRecord(*target, depth + 1, inner);
-                    if (!nested) return nested.error();
-                    fv = Box<Record>(std::move(*nested));
+                    auto& nested = fv.emplace<Box<Record>>(Record{});
+                    if (!ValueRecord(*target, depth + 1, inner, *nested)) return false;
                 }
             }
-            rec.fields.push_back({name, std::move(fv)});
         }
-        return rec;
+        return true;
     }
 
     // Copies what `root` reaches into a tree of its own; breadth-first, each object once.
@@ -279,6 +286,9 @@ private:
     const RecordTree& tree_;
     const RecordRegistry& registry_;
     bool unregistered_ = false; // the record being mapped reaches a class the registry does not know
+    Error error_;
+    const ClassInfo* lastInfo_ = nullptr;
+    const RecordType* lastType_ = nullptr;
     KnownClass dict_{TypeNames::kStringObjectDictionary};
     KnownClass pair_{TypeNames::kStringObjectPair};
     KnownClass list_{TypeNames::kStringList};
@@ -559,13 +569,15 @@ Result<SaveDocument> DocumentFromTree(const RecordTree& tree, const RecordRegist
     const auto root = [] { return std::string("the root"); };
     if (auto s = reader.Pairs(Value{Ref{tree.rootId}}, root, entities); !s) return s.error();
     const Path top;
+    auto hint = doc.end();
     for (const auto& entity : entities) {
         const std::string& entityId = *entity.key;
         const auto what = [&] { return "entity \"" + entityId + "\""; };
-        // Writers put keys in order, so the end is nearly always the right place.
+        // Writers put keys in order or nearly so: the place after the last one is tried first.
         const std::size_t before = doc.size();
-        auto at = doc.try_emplace(doc.end(), entityId);
+        auto at = doc.try_emplace(hint, entityId);
         if (doc.size() == before) return At(entity.pair, root() + ": key \"" + entityId + "\" appears twice");
+        hint = std::next(at);
         if (auto s = reader.Pairs(*entity.value, what, components); !s) return s.error();
         EntityState& state = at->second;
         const Path entityPath{&top, entityId};
@@ -575,9 +587,8 @@ Result<SaveDocument> DocumentFromTree(const RecordTree& tree, const RecordRegist
             auto slot = state.try_emplace(state.end(), type, 0);
             if (state.size() == had)
                 return At(component.pair, what() + ": key \"" + type + "\" appears twice");
-            auto s = reader.State(*component.value, Path{&entityPath, type});
-            if (!s) return s.error();
-            slot->second = std::move(*s);
+            if (!reader.State(*component.value, Path{&entityPath, type}, slot->second))
+                return reader.Failure();
         }
     }
     return doc;
