@@ -1,8 +1,8 @@
 #include "app/HeadlessRunner.h"
-#include "app/demos/RunDemo.h"
 #include "app/ShakeHaptics.h"
 #include "app/WindowGame.h"
 #include "app/audio/SynthAudio.h"
+#include "app/demos/RunDemo.h"
 #include "app/save/SaveCommands.h"
 #include "app/ui/JoystickView.h"
 #include "app/ui/UiModelView.h"
@@ -12,6 +12,9 @@
 #include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/DataReader.h"
+#include "game/scene/GameScenes.h"
+#include "game/scene/LoadingScene.h"
+#include "game/scene/ShopPanels.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -43,7 +46,7 @@ bool HasDisplay() {
 
 int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
               const std::optional<std::filesystem::path>& screenshot, float seconds, bool autopilotOn,
-              std::uint64_t seed) {
+              std::uint64_t seed, bool throughLoading, const std::string& panel) {
     auto shake = std::make_unique<CoffeeShop::ShakeHaptics>();
     CoffeeShop::ShakeHaptics* haptics = shake.get();
     Velmora::PlatformOptions options;
@@ -53,17 +56,22 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
     Velmora::Platform platform(std::move(options));
     platform.scenes().SetSeed(seed);
     try {
-        RegisterCoffeeShopScenes(platform, assets);
-    } catch (const SceneDataError& e) {
-        std::fprintf(stderr, "coffee-shop: bad shop data: %s\n", e.what());
+        RegisterGameScenes(platform, assets);
+    } catch (const std::runtime_error& e) { // the shop's, the store's or the leaderboard's data
+        std::fprintf(stderr, "coffee-shop: bad game data: %s\n", e.what());
         return 2;
     }
-    platform.scenes().LoadScene(0);
+    platform.scenes().LoadScene(throughLoading ? kLoadingSceneName : kCoffeeShopSceneName);
     CoffeeShop::WindowGameOptions game;
     game.screenshot = screenshot;
     game.screenshotSeconds = seconds;
     auto autopilot = std::make_shared<Autopilot>();
-    if (autopilotOn) game.beforeFrame = [autopilot](Velmora::Scene& scene) { autopilot->Step(scene); };
+    auto panelToOpen = std::make_shared<std::string>(panel);
+    game.beforeFrame = [autopilot, autopilotOn, panelToOpen](Velmora::Scene& scene) {
+        // A panel asked for on the command line opens once the shop is the scene.
+        if (!panelToOpen->empty() && OpenShopPanel(scene, *panelToOpen)) panelToOpen->clear();
+        if (autopilotOn) autopilot->Step(scene);
+    };
     game.shake = [haptics](float dt) { return haptics->Take(dt); };
     game.drawUi = [](Velmora::Scene& scene) {
         const auto size = scene.System<Velmora::InputSystem>().screenSize;
@@ -92,6 +100,11 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Open the window, play --seconds, write this PNG and exit");
     app.add_option("--seconds", seconds, "Simulated seconds before the screenshot")
         ->check(CLI::NonNegativeNumber);
+    bool loading = false;
+    app.add_flag("--loading", loading, "Start through the loading screen (a plain window always does)");
+    std::string panel;
+    app.add_option("--panel", panel, "Open a panel of the shop at start")
+        ->check(CLI::IsMember({"store", "leaderboard"}));
     std::string demo;
     app.add_option("--demo", demo, "Play a kit's demo scene (with --headless: a scripted run)")
         ->check(CLI::IsMember({"dialogues", "runner", "action"}));
@@ -105,7 +118,8 @@ int main(int argc, char** argv) {
     headless.timeline = timeline;
     if (!screenshot.empty())
         return RunWindow(headless.assetsDir, dataDir, std::filesystem::path(screenshot), seconds,
-                         headless.autopilot, headless.seed);
+                         headless.autopilot, headless.seed, loading, panel);
     if (runHeadless || !HasDisplay()) return CoffeeShop::RunHeadless(headless);
-    return RunWindow(headless.assetsDir, dataDir, std::nullopt, seconds, headless.autopilot, headless.seed);
+    return RunWindow(headless.assetsDir, dataDir, std::nullopt, seconds, headless.autopilot, headless.seed,
+                     panel.empty(), panel);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
 
@@ -115,8 +116,16 @@ void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& m, b
                 DrawButton(*button, r, m, serial);
         }
     }
+    // A scroll view shows its content only inside its viewport.
+    const Velmora::ScrollRect* scroll = go.GetComponent<Velmora::ScrollRect>();
+    const Velmora::RectTransform* viewport = scroll ? scroll->viewRect() : nullptr;
+    if (viewport) {
+        const Velmora::Rect r = viewport->CanvasRect();
+        dl.PushClipRect(m({r.min.x, r.max().y}), m({r.max().x, r.min.y}), true);
+    }
     for (std::size_t i = 0; i < go.ChildCount(); ++i)
         DrawTree(dl, go.ChildAt(i), m, interactive, serial);
+    if (viewport) dl.PopClipRect();
 }
 
 } // namespace

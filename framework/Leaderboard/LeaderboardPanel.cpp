@@ -18,8 +18,8 @@ namespace {
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kCream{1.0f, 0.92f, 0.75f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.82f, 0.3f, 1.0f};
-constexpr glm::vec4 kPanel{0.1f, 0.12f, 0.18f, 0.95f};
-constexpr glm::vec4 kRow{1.0f, 1.0f, 1.0f, 0.1f};
+constexpr glm::vec4 kPanel{0.1f, 0.12f, 0.18f, 1.0f};
+constexpr glm::vec4 kRow{0.2f, 0.23f, 0.3f, 1.0f}; // opaque: the climbing row covers those it passes
 constexpr float kRowWidth = 560.0f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kSpacing = 8.0f;
@@ -60,7 +60,7 @@ LeaderboardPanel BuildLeaderboardPanel(Scene& scene, Transform& canvas, const Le
 
     GameObject& panel = UI::Box(scene, "LeaderboardPanel", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                 {0.0f, 0.0f}, {620.0f, 600.0f}, false);
-    UI::Fill(panel, kPanel, "round");
+    UI::Fill(panel, kPanel);
     GameObject& title = UI::Box(scene, "Title", panel.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f},
                                 {460.0f, 60.0f});
     UI::Label(title, "Leaderboard", 44.0f, kCream);

@@ -18,7 +18,7 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kCream{1.0f, 0.92f, 0.75f, 1.0f};
 constexpr glm::vec4 kCoin{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr glm::vec4 kBuy{0.2f, 0.6f, 0.3f, 1.0f};
-constexpr glm::vec4 kPanel{0.16f, 0.12f, 0.1f, 0.95f};
+constexpr glm::vec4 kPanel{0.16f, 0.12f, 0.1f, 1.0f};
 constexpr glm::vec4 kRow{1.0f, 1.0f, 1.0f, 0.08f};
 } // namespace
 
@@ -55,7 +55,7 @@ StorePanel BuildStorePanel(Scene& scene, Transform& canvas, std::shared_ptr<cons
 
     GameObject& panel = UI::Box(scene, "StorePanel", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                 {0.0f, 0.0f}, {680.0f, 560.0f}, false);
-    UI::Fill(panel, kPanel, "round");
+    UI::Fill(panel, kPanel);
     GameObject& title = UI::Box(scene, "Title", panel.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f},
                                 {500.0f, 60.0f});
     UI::Label(title, "Cosmetics", 44.0f, kCream);

@@ -10,3 +10,8 @@ list(APPEND COFFEE_GAME_SOURCES
   scene/ShopLooks.cpp
   scene/ShopStats.cpp
 )
+list(APPEND COFFEE_GAME_SOURCES
+  scene/GameScenes.cpp
+  scene/LoadingScene.cpp
+  scene/ShopPanels.cpp
+)

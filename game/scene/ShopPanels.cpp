@@ -1,0 +1,86 @@
+#include "game/scene/ShopPanels.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/Leaderboard/LeaderboardManager.h"
+#include "framework/Leaderboard/LeaderboardPanel.h"
+#include "framework/Store/StoreData.h"
+#include "framework/Store/StorePanel.h"
+#include "framework/Store/StoreUI.h"
+#include "framework/UI/UiBuild.h"
+#include "game/workers/WorkerPlayer.h"
+
+#include <exception>
+
+namespace {
+constexpr const char* kStoreButton = "StoreButton";
+constexpr const char* kLeaderboardButton = "LeaderboardButton";
+} // namespace
+
+ShopPanelsData ShopPanelsData::Load(const std::filesystem::path& assetsDir) {
+    ShopPanelsData data;
+    data.store = Velmora::Store::StoreData::Load(assetsDir / "store" / "items.json");
+    data.leaderboard =
+        Velmora::Leaderboard::LeaderboardContent::Load(assetsDir / "leaderboard" / "board.json");
+    return data;
+}
+
+void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
+    namespace UI = Velmora::UI;
+    Velmora::GameObject& root = scene.CreateObject("Panels");
+    auto& canvas = root.AddComponent<Velmora::Canvas>();
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.sortOrder = 20; // over the HUD and the start screen
+    root.AddComponent<Velmora::RectTransform>();
+
+    Velmora::Store::StorePanel store =
+        Velmora::Store::BuildStorePanel(scene, root.transform(), data.store, "store");
+    store.store->purchasedItems = {data.store->GetAllItems().empty() ? ""
+                                                                     : data.store->GetAllItems()[0].name};
+    if (auto* player = scene.FindObjectOfType<WorkerPlayer>(true))
+        for (const char* part : {"Body", "Cap"})
+            if (Velmora::Transform* t = player->transform().Find(part))
+                if (auto* r = t->GetComponent<Velmora::Renderer>()) store.store->wearers.push_back(r);
+    Velmora::Leaderboard::LeaderboardPanel board =
+        Velmora::Leaderboard::BuildLeaderboardPanel(scene, root.transform(), data.leaderboard);
+
+    // The HUD buttons sit at the top right, on the panels' canvas so they stay above the start screen.
+    Velmora::Button& storeButton =
+        UI::LabelButton(scene, kStoreButton, root.transform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-16.0f, -16.0f},
+                        {190.0f, 56.0f}, "Store", {0.55f, 0.35f, 0.2f, 0.95f});
+    Velmora::Button& boardButton =
+        UI::LabelButton(scene, kLeaderboardButton, root.transform(), {1.0f, 1.0f}, {1.0f, 1.0f},
+                        {-16.0f, -80.0f}, {190.0f, 56.0f}, "Leaderboard", {0.2f, 0.3f, 0.55f, 0.95f});
+    const Velmora::Ref<Velmora::GameObject> storePanel(store.panel), boardPanel(board.panel);
+    const Velmora::Ref<Velmora::Leaderboard::LeaderboardManager> manager(board.manager);
+    storeButton.onClick.AddListener([storePanel, boardPanel] {
+        if (auto* b = boardPanel.Get()) b->SetActive(false);
+        if (auto* s = storePanel.Get()) s->SetActive(!s->activeSelf());
+    });
+    boardButton.onClick.AddListener([storePanel, boardPanel, manager] {
+        if (auto* s = storePanel.Get()) s->SetActive(false);
+        auto* m = manager.Get();
+        if (!m || (boardPanel && boardPanel->activeSelf())) return;
+        try {
+            // Each opening is a new drawing with its own climb.
+            m->DrawLeaderboard();
+            m->ToggleLeaderboard(true, true);
+        } catch (const std::exception& e) {
+            Velmora::Log::Error(std::string("leaderboard: ") + e.what());
+        }
+    });
+}
+
+bool OpenShopPanel(Velmora::Scene& scene, std::string_view panel) {
+    const char* name = panel == "store"         ? kStoreButton
+                       : panel == "leaderboard" ? kLeaderboardButton
+                                                : nullptr;
+    if (!name) return false;
+    for (auto* button : scene.FindObjectsOfType<Velmora::Button>())
+        if (button->gameObject().name == name) return button->Click();
+    return false;
+}
