@@ -70,6 +70,7 @@ struct Frame {
     PrimitiveType itemPrimitive = PrimitiveType::Int32; // for arrays
     const MemberType* memberTypes = nullptr;            // for classes
     const MemberSpec* specs = nullptr;                  // for registered classes
+    ValueList* values = nullptr; // the container's values; renewed whenever the object list moves
 };
 
 // The declared kind of the slot being filled, without its names (messages show the kind only).
@@ -101,6 +102,8 @@ public:
         tree_.index.reserve(guess);
         refs_.reserve(guess / 2);
         stack_.reserve(16);
+        classes_.reserve(16);
+        libraries_.reserve(4);
     }
 
     Result<RecordTree> Run() {
@@ -172,20 +175,21 @@ private:
         std::string name;
         if (!in_.ReadI32(id) || !in_.ReadString(name)) return Fail();
         Name shared = name == registry_.gameLibrary ? registry_.GameLibraryName() : Name(name);
-        if (!libraries_.emplace(id, std::move(shared)).second)
+        if (!libraryIndex_.Insert(id, static_cast<std::uint32_t>(libraries_.size())))
             return Fail(start, "library id " + std::to_string(id) + " defined twice");
+        libraries_.push_back(std::move(shared));
         return true;
     }
 
     // The library `lib` names, found and noted as one the current metadata depends on.
     const Name* Library(std::int32_t lib, std::size_t at) {
-        auto it = libraries_.find(lib);
-        if (it == libraries_.end()) {
+        const std::uint32_t found = libraryIndex_.Lookup(lib);
+        if (found == IdIndex::kNone) {
             Fail(at, "library id " + std::to_string(lib) + " is not defined before its use");
             return nullptr;
         }
-        metaLibraries_.emplace_back(lib, it->second);
-        return &it->second;
+        metaLibraries_.emplace_back(lib, libraries_[found]);
+        return &libraries_[found];
     }
 
     bool CheckNewId(std::int32_t id, std::size_t at) {
@@ -348,8 +352,8 @@ private:
 
     bool SameLibraries(const CachedClass& c) const {
         for (const auto& [lib, name] : c.libraries) {
-            auto it = libraries_.find(lib);
-            if (it == libraries_.end() || it->second != name) return false;
+            const std::uint32_t at = libraryIndex_.Lookup(lib);
+            if (at == IdIndex::kNone || libraries_[at] != name) return false;
         }
         return true;
     }
@@ -450,32 +454,33 @@ private:
         case kClassWithId:
         case kSystemClassWithMembersAndTypes:
         case kClassWithMembersAndTypes: {
-            ClassMeta meta;
+            std::uint32_t metaAt = 0;
             if (kind == kClassWithId) {
                 std::int32_t metaId = 0;
                 if (!in_.ReadI32(id) || !in_.ReadI32(metaId)) return Fail();
-                const std::uint32_t at = classIndex_.Lookup(metaId);
-                if (at == IdIndex::kNone)
+                metaAt = classIndex_.Lookup(metaId);
+                if (metaAt == IdIndex::kNone)
                     return Fail(start,
                                 "class metadata id " + std::to_string(metaId) + " is not defined earlier");
-                meta = classes_[at];
-            } else if (!ReadClassMeta(kind, id, start, meta)) {
-                return false;
+                if (!CheckNewId(id, start)) return false;
+            } else {
+                ClassMeta fresh;
+                if (!ReadClassMeta(kind, id, start, fresh) || !CheckNewId(id, start)) return false;
+                metaAt = static_cast<std::uint32_t>(classes_.size());
+                classIndex_.Insert(id, metaAt);
+                classes_.push_back(std::move(fresh));
             }
-            if (!CheckNewId(id, start)) return false;
-            if (kind != kClassWithId) {
-                classIndex_.Insert(id, static_cast<std::uint32_t>(classes_.size()));
-                classes_.push_back(meta);
-            }
+            const ClassMeta& meta = classes_[metaAt];
             const auto count = static_cast<std::uint32_t>(meta.info->memberNames.size());
             Frame frame;
             frame.object = static_cast<std::uint32_t>(tree_.objects.size());
             frame.count = count;
             frame.memberTypes = meta.info->memberTypes.data();
             frame.specs = meta.type ? meta.type->members.data() : nullptr;
-            ClassRecord& rec = tree_.EmplaceAbsent<ClassRecord>(id, static_cast<std::uint32_t>(start));
-            rec.info = std::move(meta.info);
+            ClassRecord& rec = NewObject<ClassRecord>(id, start);
+            rec.info = meta.info;
             rec.members.reserve(count);
+            frame.values = &rec.members;
             return PushFrame(frame, start);
         }
         case kBinaryObjectString: {
@@ -487,7 +492,7 @@ private:
             if (!in_.ReadStringView(s)) return Fail();
             if (!IsValidUtf8(s.data(), s.size())) return Fail(textAt, "string is not valid UTF-8");
             if (!CheckNewId(id, start)) return false;
-            tree_.EmplaceAbsent<StringRecord>(id, static_cast<std::uint32_t>(start)).value.assign(s);
+            NewObject<StringRecord>(id, start).value.assign(s);
             return true;
         }
         case kArraySingleObject:
@@ -550,7 +555,7 @@ private:
             return Fail(start, "array of " + std::to_string(n) + " " + PrimitiveName(arr.element.primitive) +
                                    " items needs more bytes than remain");
         const auto position = static_cast<std::uint32_t>(tree_.objects.size());
-        ArrayRecord& kept = tree_.EmplaceAbsent<ArrayRecord>(id, static_cast<std::uint32_t>(start));
+        ArrayRecord& kept = NewObject<ArrayRecord>(id, start);
         kept.form = arr.form;
         kept.element = std::move(arr.element);
         if (kept.element.type == BinaryType::Primitive) {
@@ -570,13 +575,23 @@ private:
         frame.isArray = true;
         frame.itemType = kept.element.type;
         frame.itemPrimitive = kept.element.primitive;
+        frame.values = &kept.items;
         return PushFrame(frame, start);
     }
 
-    ValueList& SlotValues(const Frame& f) {
-        auto& body = tree_.objects[f.object].body;
-        if (f.isArray) return std::get_if<ArrayRecord>(&body)->items;
-        return std::get_if<ClassRecord>(&body)->members;
+    ValueList& SlotValues(const Frame& f) { return *f.values; }
+
+    // A new object of kind T; when the object list grows, the open frames find their containers again.
+    template <class T> T& NewObject(std::int32_t id, std::size_t start) {
+        const std::size_t capacity = tree_.objects.capacity();
+        T& made = tree_.EmplaceAbsent<T>(id, static_cast<std::uint32_t>(start));
+        if (tree_.objects.capacity() != capacity)
+            for (Frame& f : stack_) {
+                auto& body = tree_.objects[f.object].body;
+                f.values = f.isArray ? &std::get_if<ArrayRecord>(&body)->items
+                                     : &std::get_if<ClassRecord>(&body)->members;
+            }
+        return made;
     }
 
     void Store(Value v, std::uint32_t times = 1) {
@@ -686,7 +701,8 @@ private:
     Error error_;
     std::vector<ClassMeta> classes_; // metadata by the id of the record that declared it
     IdIndex classIndex_;
-    std::unordered_map<std::int32_t, Name> libraries_;
+    std::vector<Name> libraries_; // by the order of their records
+    IdIndex libraryIndex_;
     std::vector<std::pair<std::int32_t, Name>> metaLibraries_; // libraries the metadata being read names
     std::vector<FreshClass> fresh_;
     const Name* lastTypeName_ = nullptr;

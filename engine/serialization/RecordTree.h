@@ -49,7 +49,29 @@ enum class BinaryType : std::uint8_t {
 
 // Size in bytes of a fixed-size primitive; 0 for the ones this codec does not carry (Char, Decimal, Null,
 // String).
-std::size_t PrimitiveSize(PrimitiveType type);
+constexpr std::size_t PrimitiveSize(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+        return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+        return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+        return 4;
+    case PrimitiveType::Double:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}
 const char* PrimitiveName(PrimitiveType type);
 
 // A primitive value with its exact bit pattern (floats keep NaN payloads and the sign of zero).

@@ -360,6 +360,33 @@ TEST(NrbfDecoder, RejectsWithAClearMessage) {
     }
 }
 
+// Many small objects inside open records: the object list grows while their containers are being filled.
+TEST(NrbfDecoder, ManySmallObjectsInsideOpenRecordsKeepTheirPlaces) {
+    Stream s;
+    const int n = 400;
+    s.w.U8(16);
+    s.w.I32(1);
+    s.w.I32(n);
+    for (int i = 0; i < n; ++i) {
+        s.w.U8(16); // an array of one string, inside the outer array
+        s.w.I32(2 * i + 2);
+        s.w.I32(1);
+        s.w.U8(6);
+        s.w.I32(2 * i + 3);
+        s.w.String(std::string(1, static_cast<char>('a' + i % 26)));
+    }
+    auto tree = DecodeNrbf(s.End(), Reg());
+    ASSERT_TRUE(tree.ok()) << tree.error().ToString();
+    const auto& outer = std::get<ArrayRecord>(tree->Find(1)->body);
+    ASSERT_EQ(outer.items.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(std::get<Ref>(outer.items[i]).id, 2 * i + 2);
+        const auto& inner = std::get<ArrayRecord>(tree->Find(2 * i + 2)->body);
+        const auto& text = std::get<StringRecord>(tree->Find(std::get<Ref>(inner.items[0]).id)->body);
+        ASSERT_EQ(text.value, std::string(1, static_cast<char>('a' + i % 26)));
+    }
+}
+
 TEST(RecordTree, IdIndexFindsDenseSparseAndNegativeIdsAndRefusesRepeats) {
     // Dense, negative, huge and far-apart ids: the far ones go to the fallback map, not a huge table.
     const std::int32_t ids[] = {1,
