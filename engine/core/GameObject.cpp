@@ -11,7 +11,13 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
+void GameObject::Remember(const std::type_info* type, void* found) const {
+    if (memo_.size() >= 12) memo_.erase(memo_.begin());
+    memo_.push_back({type, found});
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    ForgetLookups();
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -38,10 +39,20 @@ public:
     }
 
     // Finds on this object, in attachment order.
+    // Remembers the answer per type (misses too) until this object's components change, so trigger
+    // handlers that ask every physics step pay for the casts once.
     template <class T> T* GetComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const Memo& m : memo_)
+            if (m.type == key) return static_cast<T*>(m.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+                found = t;
+                break;
+            }
+        Remember(key, found);
+        return found;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -68,6 +79,13 @@ private:
     GameObject(Scene& scene, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
+    struct Memo {
+        const std::type_info* type; // by address: every library of ours links into one binary
+        void* found;                // a T*, or null for "none"
+    };
+    void Remember(const std::type_info* type, void* found) const;
+    void ForgetLookups() const { memo_.clear(); }
+    mutable std::vector<Memo> memo_;
     void RefreshActiveInHierarchy();
 
     Scene* scene_;

@@ -74,6 +74,8 @@ GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, 
 
 void Scene::RegisterComponent(Component& c) {
     allComponents_.push_back(&c);
+    for (auto& [type, cache] : findCache_)
+        if (cache.matches(&c)) cache.hits.push_back(&c);
     ++structureVersion_;
     if (c.hooks_) RequestHooks(c, c.hooks_);
     if (c.gameObject().activeInHierarchy()) Activate(c);
@@ -182,9 +184,11 @@ void Scene::DestroyComponentNow(Component& c) {
     if (c.destroying_) return;
     Deactivate(c);
     c.destroying_ = true;
+    c.gameObject().ForgetLookups();
     if (c.awake_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     RemoveFromLists(c);
     std::erase(allComponents_, &c);
+    ForgetInFindCaches(c);
     GameObject& go = c.gameObject();
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -192,6 +196,11 @@ void Scene::DestroyComponentNow(Component& c) {
     go.components_.erase(it);
     ++structureVersion_;
     anyDestroyed_ = true;
+}
+
+void Scene::ForgetInFindCaches(const Component& c) {
+    for (auto& [type, cache] : findCache_)
+        if (cache.matches(&c)) std::erase(cache.hits, &c);
 }
 
 void Scene::RemoveFromLists(Component& c) {
@@ -229,6 +238,7 @@ void Scene::DestroyNow(GameObject& root) {
             Component& c = *go->components_[i];
             if (c.destroying_) continue;
             c.destroying_ = true;
+            go->ForgetLookups();
             if (c.awake_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
         }
     for (GameObject* go : doomed) {
@@ -251,7 +261,10 @@ void Scene::DestroyNow(GameObject& root) {
 
 void Scene::DeleteDoomed(const std::vector<GameObject*>& doomed) {
     if (doomed.empty()) return;
-    std::erase_if(allComponents_, [](Component* c) { return c->gameObject().destroying_ && c->destroying_; });
+    const auto doomedComponent = [](Component* c) { return c->gameObject().destroying_ && c->destroying_; };
+    std::erase_if(allComponents_, doomedComponent);
+    for (auto& [type, cache] : findCache_)
+        std::erase_if(cache.hits, doomedComponent);
     std::vector<std::unique_ptr<GameObject>> dying;
     dying.reserve(doomed.size());
     std::erase_if(objects_, [&](std::unique_ptr<GameObject>& p) {
@@ -351,7 +364,7 @@ void Scene::RunHook(HookList& list, unsigned hook) {
     }
 }
 
-void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
+void Scene::AddSystem(const std::type_info* type, std::unique_ptr<SceneSystem> system) {
     systems_.push_back({type, std::move(system)});
     std::stable_sort(systems_.begin(), systems_.end(), [](const SystemSlot& a, const SystemSlot& b) {
         return a.system->order() < b.system->order();

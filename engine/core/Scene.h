@@ -12,7 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -94,7 +94,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& AllObjects() const { return objects_; }
 
     template <class S> S& System() {
-        const std::type_index key(typeid(S));
+        const std::type_info* key = &typeid(S);
         for (auto& s : systems_)
             if (s.type == key) return static_cast<S&>(*s.system);
         auto owned = std::make_unique<S>(*this);
@@ -103,13 +103,13 @@ public:
         return ref;
     }
     template <class S> S* FindSystem() const {
-        const std::type_index key(typeid(S));
+        const std::type_info* key = &typeid(S);
         for (auto& s : systems_)
             if (s.type == key) return static_cast<S*>(s.system.get());
         return nullptr;
     }
 
-    // Bumped whenever components or parents change; caches keyed on it stay valid until then.
+    // Bumped whenever components or parents change.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void MarkHierarchyChanged() { ++structureVersion_; }
     std::size_t ComponentCount() const { return allComponents_.size(); }
@@ -122,7 +122,7 @@ public:
 
 private:
     struct SystemSlot {
-        std::type_index type;
+        const std::type_info* type; // by address, like the find caches
         std::unique_ptr<SceneSystem> system;
     };
     struct HookList {
@@ -130,7 +130,7 @@ private:
         bool dirty = false;
     };
 
-    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    void AddSystem(const std::type_info* type, std::unique_ptr<SceneSystem> system);
     void FlushDeferredAwake();
     void Activate(Component& c); // Awake + OnEnable as needed
     void Deactivate(Component& c);
@@ -168,22 +168,24 @@ private:
     std::vector<GameObject*> batchDoomed_; // destroyed in this frame's destroy phase, deleted at its end
     std::uint64_t structureVersion_ = 0;
 
-    // Per-type find cache, valid for one structureVersion.
+    // Per-type find lists in creation order, kept up to date as components come and go, so finds cost no
+    // casts. Keyed by type_info address: every library of ours links into one binary, so it is unique.
     struct FindCache {
-        std::uint64_t version = ~0ull;
+        bool (*matches)(const Component*) = nullptr;
         std::vector<Component*> hits;
     };
-    mutable std::unordered_map<std::type_index, FindCache> findCache_;
+    mutable std::unordered_map<const std::type_info*, FindCache> findCache_;
     template <class T> const std::vector<Component*>& FindAll() const;
+    void ForgetInFindCaches(const Component& component);
 };
 
 template <class T> const std::vector<Component*>& Scene::FindAll() const {
-    FindCache& cache = findCache_[std::type_index(typeid(T))];
-    if (cache.version != structureVersion_) {
-        cache.hits.clear();
+    auto [it, inserted] = findCache_.try_emplace(&typeid(T));
+    FindCache& cache = it->second;
+    if (inserted) {
+        cache.matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         for (Component* c : allComponents_)
-            if (dynamic_cast<T*>(c)) cache.hits.push_back(c);
-        cache.version = structureVersion_;
+            if (cache.matches(c)) cache.hits.push_back(c);
     }
     return cache.hits;
 }

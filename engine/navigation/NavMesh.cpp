@@ -175,7 +175,18 @@ void NavMesh::Impl::Rebuild(const std::vector<Bounds>& regions) {
 
 void NavMesh::Impl::TrackSources() {
     CollectSources(scratch);
-    if (scratch == sources) return;
+    if (scratch == sources) {
+        sourcesMoving = false;
+        return;
+    }
+    // A change is rebuilt at once; but a source that keeps moving (a revealed table hopping into place) would
+    // rebuild its tiles every frame, so after a change the next rebuild waits until the sources hold still.
+    if (sourcesMoving && !(scratch == settling)) {
+        settling = scratch;
+        return;
+    }
+    sourcesMoving = true;
+    settling = scratch;
     std::vector<Bounds> changed;
     std::size_t i = 0, j = 0;
     while (i < sources.size() || j < scratch.size()) {

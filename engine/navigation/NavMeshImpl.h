@@ -33,6 +33,8 @@ struct NavMesh::Impl {
     std::vector<SourceCollector> collectors;
     std::vector<NavMeshBuildSource> sources; // as of the last bake or tracking pass, sorted by key
     std::vector<NavMeshBuildSource> scratch;
+    std::vector<NavMeshBuildSource> settling; // the sources as last seen while they were changing
+    bool sourcesMoving = false;
 
     void CollectSources(std::vector<NavMeshBuildSource>& out);
     void Bake();

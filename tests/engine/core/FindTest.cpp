@@ -66,3 +66,24 @@ TEST_F(FindTest, ComponentShortcutsMatchTheirObject) {
     EXPECT_EQ(first.GetComponentsInChildren<Base>().size(), 3u);
 }
 } // namespace
+
+namespace {
+TEST_F(FindTest, RememberedLookupsFollowComponentsComingAndGoing) {
+    GameObject& go = Make("a");
+    EXPECT_EQ(go.GetComponent<Base>(), nullptr); // a remembered miss...
+    Base& base = go.AddComponent<Base>();
+    EXPECT_EQ(go.GetComponent<Base>(), &base); // ...forgotten when a component arrives
+    EXPECT_EQ(scene().FindObjectOfType<Derived>(), nullptr);
+    Derived& derived = Make("b").AddComponent<Derived>();
+    EXPECT_EQ(scene().FindObjectOfType<Derived>(), &derived); // find lists grow with new components
+    EXPECT_EQ(scene().FindObjectsOfType<Base>().size(), 2u);
+
+    scene().Destroy(base);
+    Frames(1);
+    EXPECT_EQ(go.GetComponent<Base>(), nullptr);
+    EXPECT_EQ(scene().FindObjectsOfType<Base>().size(), 1u);
+    scene().Destroy(derived.gameObject());
+    Frames(1);
+    EXPECT_TRUE(scene().FindObjectsOfType<Base>().empty());
+}
+} // namespace

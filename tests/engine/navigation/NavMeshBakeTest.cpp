@@ -94,12 +94,15 @@ TEST_F(Bake, RevealingATableRebuildsOnlyTheTilesItTouches) {
     EXPECT_FALSE(nav().SamplePosition({3, 0, 3}, 0.1f, NavMesh::AllAreas, hit));
 
     // Moving it frees the old place and blocks the new one; disabling it frees it again.
+    // Changed again the very next frame, it counts as moving: rebuilt once it has held still for a frame.
     table.transform().SetPosition({-6, 0.4f, -6});
+    Frames(1);
+    EXPECT_FALSE(nav().SamplePosition({3, 0, 3}, 0.1f, NavMesh::AllAreas, hit));
     Frames(1);
     EXPECT_TRUE(nav().SamplePosition({3, 0, 3}, 0.1f, NavMesh::AllAreas, hit));
     EXPECT_FALSE(nav().SamplePosition({-6, 0, -6}, 0.1f, NavMesh::AllAreas, hit));
     table.SetEnabled(false);
-    Frames(1);
+    Frames(2);
     EXPECT_TRUE(nav().SamplePosition({-6, 0, -6}, 0.1f, NavMesh::AllAreas, hit));
 
     // Nothing changed: nothing is rebuilt.
