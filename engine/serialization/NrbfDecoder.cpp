@@ -172,8 +172,11 @@ private:
 
     bool ReadLibrary(std::size_t start) {
         std::int32_t id = 0;
-        std::string name;
-        if (!in_.ReadI32(id) || !in_.ReadString(name)) return Fail();
+        if (!in_.ReadI32(id)) return Fail();
+        const std::size_t nameAt = in_.Offset();
+        std::string_view name;
+        if (!in_.ReadStringView(name)) return Fail();
+        if (!IsValidUtf8(name.data(), name.size())) return Fail(nameAt, "string is not valid UTF-8");
         Name shared = name == registry_.gameLibrary ? registry_.GameLibraryName() : Name(name);
         if (!libraryIndex_.Insert(id, static_cast<std::uint32_t>(libraries_.size())))
             return Fail(start, "library id " + std::to_string(id) + " defined twice");
