@@ -25,6 +25,8 @@ std::string SummaryJson(const ShopStats::Summary& s, long long frames, double si
     j["unlocks"] = s.unlocks;
     j["tablesOpen"] = s.tablesOpen;
     j["hires"] = s.staff;
+    j["packsSold"] = s.packsSold;
+    j["tutorialStep"] = s.tutorialStep;
     j["frames"] = frames;
     j["simulatedSeconds"] = std::round(simulatedSeconds * 100.0) / 100.0;
     j["wallSeconds"] = std::round(wallSeconds * 1000.0) / 1000.0;

@@ -16,6 +16,10 @@
 #include "game/products/ProductCollector.h"
 #include "game/progression/EntityUnlocker.h"
 #include "game/stations/CoffeeDispenserMachine.h"
+#include "game/stations/DriveThru.h"
+#include "game/stations/DriveThruStation.h"
+#include "game/stations/ProductDropArea.h"
+#include "game/stations/ProductPickupArea.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -42,7 +46,26 @@ int CupsAt(const CoffeeDispenserMachine& m) {
     return n;
 }
 
+// The drive-thru's pieces face the shop along -z; the player stands in front of them.
+glm::vec3 InFront(const Velmora::Component& c) {
+    return c.transform().position() + glm::vec3(0.0f, 0.0f, -1.0f);
+}
+
 } // namespace
+
+bool Autopilot::DriveThruOpen() const {
+    const DriveThru* lane = cast_.lane.Get();
+    return lane && cast_.station && lane->gameObject().activeInHierarchy();
+}
+
+// Cups for the next pack while no pack waits for the next car, on the column or at the window.
+bool Autopilot::StationWantsCups() const {
+    if (!DriveThruOpen()) return false;
+    const DriveThruStation& station = *cast_.station;
+    const ProductDropArea* window = cast_.lane->productDropArea.Get();
+    return station.dropArea && station.pickupArea && window && !station.pickupArea->HasProducts() &&
+           window->GetCount() == 0 && station.dropArea->GetCount() < 4;
+}
 
 void Autopilot::Press(Velmora::Scene& scene, glm::vec2 stick) {
     auto& input = scene.System<Velmora::InputSystem>();
@@ -76,6 +99,14 @@ void Autopilot::Choose(Velmora::Scene& scene) {
     taskStarted_ = now;
     pathAt_ = -1.0;
 
+    if (collector->IsCarryingProductType(ProductTypeEnum::CoffeeToGo)) {
+        if (DriveThruOpen() && cast_.lane->productDropArea) {
+            task_ = Task::Deliver;
+            target_ = cast_.lane->productDropArea;
+            goal_ = InFront(*cast_.lane->productDropArea);
+        }
+        return;
+    }
     if (collector->IsCarryingProducts()) {
         // The table with guests and the fewest cups; without guests anywhere, the emptiest counter.
         const Store* store = cast_.store.Get();
@@ -87,6 +118,13 @@ void Autopilot::Choose(Velmora::Scene& scene) {
             const int score = (t->HasCustomers() ? 0 : 100) + t->GetProductsCount() * 4 +
                               int(Flat(at, t->transform().position()));
             if (score < bestScore) bestScore = score, best = t;
+        }
+        // A car will want a pack: cups go to the drive-thru first.
+        if (StationWantsCups()) {
+            task_ = Task::Pack;
+            target_ = cast_.station->dropArea;
+            goal_ = InFront(*cast_.station->dropArea);
+            return;
         }
         if (best) {
             task_ = Task::Serve;
@@ -105,6 +143,13 @@ void Autopilot::Choose(Velmora::Scene& scene) {
             task_ = Task::Collect;
             target_ = pile;
             goal_ = pile->transform().position();
+            return;
+        }
+        if (DriveThruOpen() && cast_.station->pickupArea && cast_.station->pickupArea->HasProducts() &&
+            cast_.lane->productDropArea && cast_.lane->productDropArea->GetCount() == 0) {
+            task_ = Task::TakePacks;
+            target_ = cast_.station->pickupArea;
+            goal_ = InFront(*cast_.station->pickupArea);
             return;
         }
         const std::int32_t balance = currency ? currency->GetCurrency() : 0;
@@ -153,6 +198,14 @@ bool Autopilot::Done(Velmora::Scene& scene) const {
         return !collector->IsCarryingProducts() || age > 20.0;
     case Task::Collect:
         return static_cast<const MoneyZone*>(target)->GetMoneyAmount() == 0 || age > 12.0;
+    case Task::Pack:
+        return !collector->IsCarryingProducts() || age > 20.0 ||
+               static_cast<const ProductDropArea*>(target)->GetCount() >= 6;
+    case Task::TakePacks:
+        return collector->IsCarryingProducts() ||
+               !static_cast<const ProductPickupArea*>(target)->HasProducts() || age > 15.0;
+    case Task::Deliver:
+        return !collector->IsCarryingProducts() || age > 20.0;
     case Task::Pay: {
         const auto* currency = cast_.currency.Get();
         return static_cast<const EntityUnlocker*>(target)->IsPaid() || !currency ||
@@ -222,18 +275,26 @@ void Autopilot::Step(Velmora::Scene& scene) {
         cast_.currency = scene.FindObjectOfType<Velmora::Currency::CurrencyManager>();
         cast_.gameplay = scene.FindObjectOfType<Velmora::Managers::GameplayManager>();
         cast_.store = scene.FindObjectOfType<Store>();
-        cast_.joystick = scene.FindObjectOfType<FreeJoystick>();
+        cast_.joystick = scene.FindObjectOfType<FreeJoystick>(true);
         for (auto* m : scene.FindObjectsOfType<CoffeeDispenserMachine>(true))
             cast_.machines.emplace_back(m);
         for (auto* z : scene.FindObjectsOfType<MoneyZone>(true))
             cast_.piles.emplace_back(z);
         for (auto* u : scene.FindObjectsOfType<EntityUnlocker>(true))
             cast_.spots.emplace_back(u);
+        cast_.station = scene.FindObjectOfType<DriveThruStation>(true);
+        cast_.lane = scene.FindObjectOfType<DriveThru>(true);
     }
     auto* controller = cast_.player.Get();
     if (!controller) return;
     const auto* gameplay = cast_.gameplay.Get();
     if (gameplay && !gameplay->IsGameRunning() && scene.time.frameCount < 1) return; // let the scene start
+    // While the tutorial shows a far marker the joystick is hidden, which let go of the finger: wait.
+    if (const FreeJoystick* joystick = cast_.joystick.Get();
+        joystick && !joystick->gameObject().activeInHierarchy()) {
+        pressed_ = false;
+        return;
+    }
     if (Done(scene)) Choose(scene);
     if (task_ == Task::None) {
         Lift(scene);

@@ -19,6 +19,8 @@ class GameplayManager;
 } // namespace Velmora
 
 class CoffeeDispenserMachine;
+class DriveThru;
+class DriveThruStation;
 class FreeJoystick;
 class EntityUnlocker;
 class MoneyZone;
@@ -36,7 +38,9 @@ public:
 
     void Step(Velmora::Scene& scene);
 
-    enum class Task { None, Fetch, Serve, Collect, Pay };
+    // Pack: cups to the drive-thru's station; TakePacks: full packs off its column; Deliver: packs to its
+    // window.
+    enum class Task { None, Fetch, Serve, Collect, Pay, Pack, TakePacks, Deliver };
     Task task() const { return task_; }
 
 private:
@@ -51,7 +55,11 @@ private:
         std::vector<Velmora::Ref<CoffeeDispenserMachine>> machines;
         std::vector<Velmora::Ref<MoneyZone>> piles;
         std::vector<Velmora::Ref<EntityUnlocker>> spots;
+        Velmora::Ref<DriveThruStation> station; // none without a drive-thru
+        Velmora::Ref<DriveThru> lane;
     };
+    bool DriveThruOpen() const;
+    bool StationWantsCups() const;
     void Choose(Velmora::Scene& scene);
     bool Done(Velmora::Scene& scene) const;
     void Steer(Velmora::Scene& scene, glm::vec3 from);

@@ -137,8 +137,10 @@ void ShopBuilder::Build() {
     Machines();
     Tables();
     Customers();
+    DriveThru();
     UnlockSpots();
     Bindings();
+    Tutorial();
     Hud();
     StartScreen();
     Saving(); // last: its load runs when it wakes, and every saveable entity exists by then

@@ -39,12 +39,14 @@ private:
     void Machines();
     void Tables();
     void Customers();
+    void DriveThru(); // before UnlockSpots: a spot may guard it
     void UnlockSpots();
     void Bindings();
     void Hud();
     void StartScreen();
     void Saving();
     void Reserved();
+    void Tutorial();
 
     Velmora::Scene& scene_;
     const ShopData& data_;
@@ -57,6 +59,7 @@ private:
     Velmora::GameObject* startScreen_ = nullptr;
     std::vector<Velmora::GameObject*> tables_; // by layout index
     std::vector<Velmora::GameObject*> spots_;  // by layout index
+    Velmora::GameObject* driveThru_ = nullptr; // the guarded root of the station and the lane
 };
 
 // Builds the shop; the data must have come from LoadShopData.

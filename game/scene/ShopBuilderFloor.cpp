@@ -289,7 +289,8 @@ void ShopBuilder::UnlockSpots() {
         spot.price = s.price;
         spot.discovered = s.discovered;
         spot.paymentDuration = tuning_.paymentDuration;
-        spot.unlockableEntity = tables_[static_cast<std::size_t>(s.table)]->GetComponent<UnlockableEntity>();
+        GameObject* guarded = s.table >= 0 ? tables_[static_cast<std::size_t>(s.table)] : driveThru_;
+        spot.unlockableEntity = guarded->GetComponent<UnlockableEntity>();
         go.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = s.id;
 
         // The floor marker pulses with the square image's transform.

@@ -1,6 +1,7 @@
 #include "game/scene/ShopData.h"
 
 #include "game/scene/DataReader.h"
+#include "game/scene/ShopDriveThru.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -64,8 +65,17 @@ void ReadLayout(const DataNode& root, ShopLayout& l) {
     std::vector<int> guards(l.tables.size(), -1);
     for (std::size_t i = 0; i < spots.size(); ++i) {
         const DataNode s = spots[i];
-        ShopLayout::UnlockSpot spot{s.String("id"), s.Vec3("position"), s.Int("table", 0, lastTable),
+        const bool lane = s.Has("guards");
+        if (lane && s.String("guards") != "driveThru")
+            s.FailAt("guards", "\"driveThru\", or no member for a spot that guards a table");
+        ShopLayout::UnlockSpot spot{s.String("id"), s.Vec3("position"),
+                                    lane ? -1 : s.Int("table", 0, lastTable),
                                     s.Int("price", 0, 1'000'000'000), s.Bool("discovered")};
+        if (lane) {
+            if (!root.Has("driveThru")) s.FailAt("guards", "a drive-thru in the layout to guard");
+            l.unlockSpots.push_back(spot);
+            continue;
+        }
         auto& guard = guards[static_cast<std::size_t>(spot.table)];
         if (l.tables[static_cast<std::size_t>(spot.table)].open)
             s.FailAt("table", "the index of a table that is not open from the start");
@@ -107,6 +117,7 @@ void ReadLayout(const DataNode& root, ShopLayout& l) {
         l.hasBin = true;
         l.binPosition = root.Vec3("bin");
     }
+    ReadDriveThruAndTutorial(root, l);
 }
 
 void ReadTuning(const DataNode& root, ShopTuning& t) {
@@ -153,6 +164,8 @@ void CheckIdentifiers(const DataNode& root, const ShopLayout& l) {
     const DataNode spots = root.Array("unlockSpots");
     for (std::size_t i = 0; i < l.unlockSpots.size(); ++i)
         claim(l.unlockSpots[i].id, spots[i], "id");
+    if (l.driveThru.present) claim(l.driveThru.moneyId, root.Object("driveThru"), "moneyId");
+    if (!l.tutorial.id.empty()) claim(l.tutorial.id, root.Object("tutorial"), "id");
     std::set<std::string> names;
     for (std::size_t i = 0; i < l.tables.size(); ++i)
         if (!names.insert(l.tables[i].id).second || seen.contains(l.tables[i].id))

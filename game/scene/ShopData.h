@@ -31,9 +31,33 @@ struct ShopLayout {
     struct UnlockSpot {
         std::string id; // saveable identifier and binding name
         glm::vec3 position{0.0f};
-        int table = 0; // index into tables: what it guards
+        int table = 0; // index into tables: what it guards; -1 when it guards the drive-thru
         int price = 150;
         bool discovered = false;
+    };
+    struct DriveThru {
+        bool present = false;
+        std::string moneyId;     // saveable identifier of the lane's money pile
+        glm::vec3 counter{0.0f}; // the station's cup counter; the pieces below face -z, stood at from -z
+        glm::vec3 station{0.0f}; // the packing table with its figure
+        glm::vec3 pickup{0.0f};  // where full packs wait
+        glm::vec3 window{0.0f};  // the lane's counter for packs
+        glm::vec3 pile{0.0f};    // the lane's money pile
+        glm::vec3 start{0.0f}, wait{0.0f}, end{0.0f}; // the cars' points
+        float carYaw = 0.0f;                          // degrees; cars keep it all along the lane
+        int packSlots = 4;
+        float productionSpeed = 1.0f;
+        std::vector<glm::vec4> cars; // one car template per colour
+    };
+    struct TutorialMarker {
+        glm::vec3 position{0.0f};
+        bool moveCameraOnStart = false;
+    };
+    struct Tutorial {
+        std::string id; // saveable identifier; empty: no tutorial
+        float distanceToShowCamera = 5.0f;
+        float cameraHoldSeconds = 1.0f;
+        std::vector<TutorialMarker> markers; // in the order they are shown
     };
     struct Binding {
         std::string publisher, event, target, operation;
@@ -71,6 +95,8 @@ struct ShopLayout {
     std::vector<Prop> props;
     bool hasBin = false;
     glm::vec3 binPosition{0.0f};
+    DriveThru driveThru;
+    Tutorial tutorial;
 };
 
 struct ShopTuning {

@@ -5,8 +5,10 @@ list(APPEND COFFEE_GAME_SOURCES
   scene/FollowCamera.cpp
   scene/OpenOnStart.cpp
   scene/ShopBuilder.cpp
+  scene/ShopBuilderDriveThru.cpp
   scene/ShopBuilderFloor.cpp
   scene/ShopData.cpp
+  scene/ShopDriveThru.cpp
   scene/ShopLooks.cpp
   scene/ShopStats.cpp
 )

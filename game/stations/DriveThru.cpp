@@ -69,8 +69,13 @@ Velmora::Prefab* DriveThru::GetRandomCar() {
     return &carPrefabs[static_cast<std::size_t>(random().Range(0, static_cast<int>(carPrefabs.size())))];
 }
 
+void DriveThru::OnEnable() {
+    // A lane hidden when the game started (behind its unlock spot) sends its first car when it shows.
+    if (IsStarted() && gameplayManager && gameplayManager->IsGameRunning()) GetNewCar();
+}
+
 void DriveThru::GetNewCar() {
-    if (currentCar) return;
+    if (currentCar || !isActiveAndEnabled()) return;
     Velmora::Prefab* prefab = GetRandomCar();
     if (!prefab) {
         // Rejected with the scene data; a lane built by hand without cars says so once and stays empty.

@@ -23,7 +23,8 @@ class ProductDropArea;
 // pack of productDropArea, pays into moneyZone from where it stands, and drives off to endPoint, where it
 // vanishes with its pack and the next car appears. Cars keep the rotation they were made with. The first
 // car comes with the start of the game, or at once if the game already runs when the lane starts (a lane
-// revealed by an unlock spot mid-game). Nothing of it is saved.
+// revealed by an unlock spot mid-game); a lane hidden at that moment sends it when it shows again. Nothing of
+// it is saved.
 class DriveThru : public Velmora::Component {
 public:
     static constexpr float kDriveSeconds = 1.5f; // from point to point
@@ -56,6 +57,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 
 private:

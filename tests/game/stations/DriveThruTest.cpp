@@ -242,6 +242,20 @@ TEST_F(DriveThruTest, ALaneRevealedInAGameThatRunsSendsItsFirstCarAtOnce) {
     EXPECT_EQ(Cars().size(), 1u);
 }
 
+// Behind its unlock spot the lane has started and is hidden when the game starts: its first car waits for
+// the lane to show.
+TEST_F(DriveThruTest, ALaneHiddenAtTheStartOfTheGameSendsItsFirstCarWhenShown) {
+    MakeLane();
+    Frames(1);
+    lane->gameObject().SetActive(false);
+    StartGame();
+    Frames(2);
+    EXPECT_TRUE(Cars().empty());
+    lane->gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Cars().size(), 1u);
+}
+
 // The whole road with the player's worker: cups onto the station, a full pack off its pickup column, onto
 // the lane's window and into a car, which pays.
 TEST_F(DriveThruTest, PacksFillAndArePlayerCarriedToTheLane) {

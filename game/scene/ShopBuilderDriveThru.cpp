@@ -1,0 +1,210 @@
+// The drive-thru (packing station, lane and cars) and the tutorial's markers.
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorPresets.h"
+#include "engine/core/Scene.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/Saving/SaveableEntity.h"
+#include "game/money/MoneyZone.h"
+#include "game/progression/UnlockableEntity.h"
+#include "game/scene/ShopBuilder.h"
+#include "game/scene/ShopDriveThru.h"
+#include "game/scene/ShopLooks.h"
+#include "game/scene/ShopStats.h"
+#include "game/stations/DriveThru.h"
+#include "game/stations/DriveThruStation.h"
+#include "game/stations/DriveThruWorker.h"
+#include "game/stations/ProductDropArea.h"
+#include "game/stations/ProductPickupArea.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialPart.h"
+
+#include <stdexcept>
+
+using Velmora::GameObject;
+using Velmora::PrimitiveType;
+using Velmora::Transform;
+using namespace ShopLooks;
+
+namespace {
+
+constexpr glm::vec4 kLaneGrey{0.35f, 0.36f, 0.38f, 1.0f};
+constexpr glm::vec4 kMarkerYellow{1.0f, 0.8f, 0.15f, 1.0f};
+
+// A counter-like piece facing -z: a solid block with its trigger zone reaching out in front, where the
+// player stands.
+GameObject& Piece(Velmora::Scene& scene, const std::string& name, Transform& parent, glm::vec3 at,
+                  glm::vec4 color) {
+    GameObject& go = Child(scene, name, &parent);
+    go.transform().SetPosition(at);
+    go.layer = ShopLayers::kZones;
+    auto& zone = go.AddComponent<Velmora::BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = {1.0f, 2.0f, 1.6f};
+    zone.center = {0.0f, 1.0f, -0.7f};
+    GameObject& block =
+        Part(scene, go.transform(), "Block", PrimitiveType::Box, {}, {0.9f, 0.8f, 0.7f}, color);
+    auto& solid = block.AddComponent<Velmora::BoxCollider>();
+    solid.size = {0.9f, 0.8f, 0.7f};
+    solid.center = {0.0f, 0.4f, 0.0f};
+    auto& nav = block.AddComponent<Velmora::NavMeshSource>();
+    nav.kind = Velmora::NavMeshSourceKind::Obstacle;
+    nav.size = solid.size;
+    nav.center = solid.center;
+    return go;
+}
+
+void Problems(const std::vector<std::string>& problems) {
+    // The data was checked when it was read; what is left is a builder bug.
+    if (!problems.empty()) throw std::logic_error(problems.front());
+}
+
+} // namespace
+
+void ShopBuilder::DriveThru() {
+    const ShopLayout::DriveThru& d = layout_.driveThru;
+    if (!d.present) return;
+    GameObject& root = Child(scene_, "DriveThru", nullptr, d.station);
+    driveThru_ = &root;
+    root.AddComponent<UnlockableEntity>();
+    Transform& at = root.transform();
+
+    // The packing station: cups onto the counter, packs filled on the table, full ones out on the column.
+    GameObject& counterObject = Piece(scene_, "PackingCounter", at, d.counter, kWood);
+    auto& counter = counterObject.AddComponent<ProductDropArea>();
+    counter.productType = ProductTypeEnum::CoffeeCup;
+    GameObject& counterSlots = Child(scene_, "Slots", &counterObject.transform(), {0.0f, 0.82f, 0.0f});
+    for (int i = 0; i < 4; ++i)
+        Child(scene_, "Slot" + std::to_string(i), &counterSlots.transform(),
+              {(i % 2 == 0 ? -0.2f : 0.2f), 0.0f, (i < 2 ? -0.15f : 0.15f)});
+    counter.positionsHolder = &counterSlots.transform();
+    stats_.Watch(counter);
+
+    GameObject& pickupObject = Piece(scene_, "PackPickup", at, d.pickup, kSteel);
+    auto& pickup = pickupObject.AddComponent<ProductPickupArea>();
+    pickup.productHolder =
+        &Child(scene_, "Column", &pickupObject.transform(), {0.0f, 0.82f, 0.0f}).transform();
+
+    GameObject& stationObject = Child(scene_, "PackingStation", &at);
+    stationObject.transform().SetPosition(d.station);
+    Part(scene_, stationObject.transform(), "Table", PrimitiveType::Box, {}, {1.0f, 0.8f, 0.8f}, kDarkWood);
+    auto& station = stationObject.AddComponent<DriveThruStation>();
+    station.dropArea = &counter;
+    station.pickupArea = &pickup;
+    station.processingPoint =
+        &Child(scene_, "ProcessingPoint", &stationObject.transform(), {0.0f, 0.82f, 0.0f}).transform();
+    station.togoPackPrefab = TogoPackPrefab(d.packSlots, 0.08f + tuning_.cupHeight);
+    station.productionSpeed = d.productionSpeed;
+    GameObject& figure = Child(scene_, "Packer", &stationObject.transform(), {0.0f, 0.0f, 0.75f});
+    figure.AddComponent<Velmora::Animator>().SetController(Velmora::AnimatorPresets::Worker());
+    Part(scene_, figure.transform(), "Body", PrimitiveType::Capsule, {}, {0.6f, 1.3f, 0.5f}, kApron);
+    Part(scene_, figure.transform(), "Head", PrimitiveType::Sphere, {0.0f, 1.25f, 0.0f},
+         {0.45f, 0.45f, 0.45f}, kSkin);
+    station.worker = &figure.AddComponent<DriveThruWorker>();
+    Problems(station.Validate());
+
+    // The lane: the window counter inside, the road outside, and the pile where the cars pay.
+    GameObject& windowObject = Piece(scene_, "LaneWindow", at, d.window, kMachineRed);
+    auto& window = windowObject.AddComponent<ProductDropArea>();
+    window.productType = ProductTypeEnum::CoffeeToGo;
+    GameObject& windowSlots = Child(scene_, "Slots", &windowObject.transform(), {0.0f, 0.82f, 0.0f});
+    for (int i = 0; i < 2; ++i)
+        Child(scene_, "Slot" + std::to_string(i), &windowSlots.transform(),
+              {(i == 0 ? -0.2f : 0.2f), 0.0f, 0.0f});
+    window.positionsHolder = &windowSlots.transform();
+
+    // Always present, outside the guarded root, so a restore finds it (an empty pile shows nothing).
+    GameObject& pileObject = Child(scene_, d.moneyId, nullptr, d.pile);
+    pileObject.layer = ShopLayers::kZones;
+    auto& pileZone = pileObject.AddComponent<Velmora::BoxCollider>();
+    pileZone.isTrigger = true;
+    pileZone.size = {1.5f, 2.0f, 1.3f};
+    pileZone.center = {0.0f, 1.0f, 0.0f};
+    auto& pile = pileObject.AddComponent<MoneyZone>();
+    const MoneyZone* tablePile = scene_.FindObjectOfType<MoneyZone>(true);
+    if (!tablePile) throw std::logic_error("the drive-thru's pile needs the tables' bill template");
+    pile.moneyPrefab = tablePile->moneyPrefab;
+    pile.moneyObjectAmount = tuning_.billsPerProduct;
+    pile.maxRotation = tuning_.billMaxRotation;
+    GameObject& cells = Child(scene_, "Cells", &pileObject.transform(), {0.0f, 0.02f, 0.0f});
+    for (int i = 0; i < 4; ++i)
+        Child(scene_, "Cell" + std::to_string(i), &cells.transform(),
+              {(i % 2 == 0 ? -0.25f : 0.25f), 0.0f, (i < 2 ? -0.2f : 0.2f)});
+    pile.moneyPositionsHolder = &cells.transform();
+    pileObject.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = d.moneyId;
+    GameObject& mat = Part(scene_, at, "PileMat", PrimitiveType::Box, {}, {1.2f, 0.015f, 0.8f}, kBillGreen);
+    mat.transform().SetPosition(d.pile);
+
+    GameObject& road = Part(scene_, at, "Road", PrimitiveType::Box, {}, {2.6f, 0.02f, 1.0f}, kLaneGrey);
+    const glm::vec3 span = d.end - d.start;
+    road.transform().SetPosition((d.start + d.end) * 0.5f);
+    road.transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(span.x, span.z)), 0.0f});
+    road.transform().localScale = {1.0f, 1.0f, (glm::length(span) + 4.0f) / 1.0f};
+
+    auto& lane = root.AddComponent<::DriveThru>();
+    lane.productDropArea = &window;
+    lane.moneyZone = &pile;
+    for (const glm::vec4& color : d.cars)
+        lane.carPrefabs.push_back(DriveThruCarPrefab(color));
+    auto point = [&](const char* name, glm::vec3 p) -> Transform* {
+        GameObject& go = Child(scene_, name, &at);
+        go.transform().SetPosition(p);
+        go.transform().SetEulerAngles({0.0f, d.carYaw, 0.0f});
+        return &go.transform();
+    };
+    lane.startPoint = point("CarStart", d.start);
+    lane.waitPoint = point("CarWindow", d.wait);
+    lane.endPoint = point("CarEnd", d.end);
+    Problems(lane.Validate());
+
+    const Velmora::Ref<::DriveThru> laneRef(lane);
+    stats_.packsSold = [laneRef] { return laneRef ? laneRef->packsSold : 0; };
+}
+
+void ShopBuilder::Tutorial() {
+    const ShopLayout::Tutorial& t = layout_.tutorial;
+    if (t.id.empty()) return;
+    GameObject& go = scene_.CreateObject("Tutorial");
+    auto& manager = go.AddComponent<TutorialManager>();
+    go.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = t.id;
+    for (std::size_t i = 0; i < t.markers.size(); ++i) {
+        const auto& m = t.markers[i];
+        GameObject& marker = Child(scene_, "TutorialMarker" + std::to_string(i), &go.transform());
+        marker.transform().SetPosition(m.position);
+        marker.SetActive(false); // the manager shows one at a time
+        marker.layer = ShopLayers::kZones;
+        auto& zone = marker.AddComponent<Velmora::BoxCollider>();
+        zone.isTrigger = true;
+        zone.size = {0.8f, 2.0f, 0.8f};
+        zone.center = {0.0f, 1.0f, 0.0f};
+        Part(scene_, marker.transform(), "Ring", PrimitiveType::Cylinder, {0.0f, 0.01f, 0.0f},
+             {1.1f, 0.02f, 1.1f}, {kMarkerYellow.r, kMarkerYellow.g, kMarkerYellow.b, 0.6f});
+        GameObject& arrow = Child(scene_, "Arrow", &marker.transform(), {0.0f, 2.6f, 0.0f});
+        GameObject& cone = Part(scene_, arrow.transform(), "Tip", PrimitiveType::Cone, {}, {0.6f, 0.7f, 0.6f},
+                                kMarkerYellow);
+        cone.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f}); // pointing down at the spot
+
+        // The view of this marker: the main camera's angle, closer in.
+        GameObject& view = Child(scene_, "TutorialCamera", nullptr);
+        auto& camera = view.AddComponent<Velmora::Camera>();
+        camera.priority = 10;
+        camera.fieldOfView = layout_.cameraFieldOfView;
+        camera.farClipPlane = 200.0f;
+        view.transform().SetEulerAngles({layout_.cameraPitch, layout_.cameraYaw, 0.0f});
+        view.transform().SetPosition(m.position -
+                                     view.transform().forward() * (layout_.cameraDistance * 0.6f));
+        view.SetActive(false);
+
+        auto& part = marker.AddComponent<TutorialPart>();
+        part.tutorialPanel = &arrow.transform();
+        part.tutorialCamera = &view;
+        part.moveCameraOnStart = m.moveCameraOnStart;
+        part.distanceToShowCamera = t.distanceToShowCamera;
+        part.cameraHoldSeconds = t.cameraHoldSeconds;
+        manager.tutorials.emplace_back(part);
+    }
+    const Velmora::Ref<TutorialManager> managerRef(manager);
+    stats_.tutorialStep = [managerRef] { return managerRef ? managerRef->currentTutorialIndex : 0; };
+}
