@@ -211,6 +211,8 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     int shot = 0;
     bool open = true;
     while (open && !platform.application().quitRequested()) {
+        // Input and panels run between frames: a load they ask for waits for the next frame.
+        auto deferral = platform.scenes().DeferLoads();
         open = window->PollEvents([&](const SDL_Event& e) { router.Handle(e); });
         const auto now = Clock::now();
         lag += std::min(std::chrono::duration<double>(now - last).count(), 0.25);

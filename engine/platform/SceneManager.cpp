@@ -87,7 +87,7 @@ bool SceneManager::LoadScene(int index) {
         Log::Error(NoSuchIndex(index, sceneCount()));
         return false;
     }
-    if (inFrame_ || building_)
+    if (inFrame_ || building_ || deferDepth_ > 0)
         pendingIndex_ = index;
     else
         LoadNow(index);
@@ -201,6 +201,7 @@ void SceneManager::StepBackgroundLoad() {
 }
 
 void SceneManager::Frame(float dt) {
+    ApplyPendingLoad(); // one asked for between frames, under DeferLoads
     if (active_) {
         inFrame_ = true;
         active_->Frame(dt);

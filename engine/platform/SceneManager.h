@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velmora {
@@ -41,6 +42,27 @@ public:
     bool LoadScene(int index);
     bool LoadScene(const std::string& name);
 
+    // While the returned guard lives, loads wait for the next Frame() as if asked inside one. The window
+    // holds one while it delivers input and draws panels, so a button that loads a scene never destroys
+    // the scene that is still running its click.
+    class LoadDeferral {
+    public:
+        explicit LoadDeferral(SceneManager& m)
+            : manager_(&m) {
+            ++m.deferDepth_;
+        }
+        LoadDeferral(LoadDeferral&& o) noexcept
+            : manager_(std::exchange(o.manager_, nullptr)) {}
+        LoadDeferral(const LoadDeferral&) = delete;
+        ~LoadDeferral() {
+            if (manager_) --manager_->deferDepth_;
+        }
+
+    private:
+        SceneManager* manager_;
+    };
+    [[nodiscard]] LoadDeferral DeferLoads() { return LoadDeferral(*this); }
+
     // Starts a background load: the new scene is built on the main thread, one build stage per Frame()
     // after the active scene's frame, and replaces the active scene one Frame() after its last stage.
     // Loads run one after another in the order they were started. An unknown index or name gives an
@@ -74,6 +96,7 @@ private:
     int activeIndex_ = -1;
     int pendingIndex_ = -1;
     bool inFrame_ = false;
+    int deferDepth_ = 0;
     bool building_ = false; // a scene is being built and woken
     std::deque<std::unique_ptr<BackgroundLoad>> loads_;
     std::uint64_t seed_ = 1;

@@ -86,6 +86,20 @@ TEST_F(SceneManagerTest, ALoadRequestedInsideAFrameHappensAtItsEnd) {
     EXPECT_EQ(scenes().activeSceneName(), "Shop");
 }
 
+TEST_F(SceneManagerTest, ALoadAskedForUnderADeferralWaitsForTheNextFrame) {
+    ASSERT_TRUE(scenes().LoadScene(0));
+    journal.clear();
+    {
+        auto deferral = scenes().DeferLoads(); // as the window holds while it delivers a click
+        ASSERT_TRUE(scenes().LoadScene(1));
+        EXPECT_EQ(scenes().activeSceneName(), "Menu");
+    }
+    EXPECT_TRUE(journal.empty());
+    scenes().Frame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Menu.OnDestroy", "Shop.Awake"}));
+    EXPECT_EQ(scenes().activeSceneName(), "Shop");
+}
+
 // A start-up scene that moves on as soon as it wakes (outside any frame).
 class LoadOnAwake : public Component {
 protected:
