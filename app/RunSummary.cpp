@@ -25,6 +25,7 @@ std::string SummaryJson(const ShopStats::Summary& s, long long frames, double si
     j["unlocks"] = s.unlocks;
     j["tablesOpen"] = s.tablesOpen;
     j["hires"] = s.staff;
+    j["upgrades"] = s.upgrades;
     j["packsSold"] = s.packsSold;
     j["tutorialStep"] = s.tutorialStep;
     j["frames"] = frames;

@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshPath.h"
+#include "engine/ui/Button.h"
 #include "engine/render/Camera.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
@@ -165,6 +166,13 @@ void Autopilot::Choose(Velmora::Scene& scene) {
             goal_ = spot->transform().position();
             return;
         }
+        // Staff and upgrades when they are affordable: stand in the office and press the card's button.
+        if ((errand_ = ChooseOfficeErrand(scene, balance))) {
+            task_ = Task::Shop;
+            target_ = errand_->office;
+            goal_ = errand_->goal;
+            return;
+        }
     }
     CoffeeDispenserMachine* machine = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -206,6 +214,8 @@ bool Autopilot::Done(Velmora::Scene& scene) const {
                !static_cast<const ProductPickupArea*>(target)->HasProducts() || age > 15.0;
     case Task::Deliver:
         return !collector->IsCarryingProducts() || age > 20.0;
+    case Task::Shop:
+        return !errand_ || OfficeLevels(scene) != errand_->levelsBefore || age > 15.0;
     case Task::Pay: {
         const auto* currency = cast_.currency.Get();
         return static_cast<const EntityUnlocker*>(target)->IsPaid() || !currency ||
@@ -305,6 +315,7 @@ void Autopilot::Step(Velmora::Scene& scene) {
     if (arrived_ && Flat(at, goal_) > 1.2f) arrived_ = false; // pushed away
     if (arrived_) {
         Lift(scene);
+        if (task_ == Task::Shop && errand_ && errand_->button) errand_->button->Click(); // once the panel shows
         if (task_ == Task::Fetch) {
             const auto* m = static_cast<const CoffeeDispenserMachine*>(target_.Get());
             if (m && CupsAt(*m) == 0) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "game/scene/ShopStaff.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 namespace Velmora {
@@ -40,7 +42,7 @@ public:
 
     // Pack: cups to the drive-thru's station; TakePacks: full packs off its column; Deliver: packs to its
     // window.
-    enum class Task { None, Fetch, Serve, Collect, Pay, Pack, TakePacks, Deliver };
+    enum class Task { None, Fetch, Serve, Collect, Pay, Pack, TakePacks, Deliver, Shop };
     Task task() const { return task_; }
 
 private:
@@ -77,6 +79,7 @@ private:
     bool pressed_ = false;
     bool arrived_ = false;
     std::vector<glm::vec3> corners_;
+    std::optional<OfficeErrand> errand_; // the purchase of a Shop task
     double pathAt_ = -1.0;
     glm::vec3 lastPosition_{0.0f};
     double lastMoved_ = 0.0;

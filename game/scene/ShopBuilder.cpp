@@ -37,6 +37,7 @@
 #include "game/products/ProductPlacer.h"
 #include "game/scene/FollowCamera.h"
 #include "game/scene/ShopLooks.h"
+#include "game/scene/ShopStaff.h"
 #include "game/scene/ShopStats.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stations/GarbageBin.h"
@@ -141,6 +142,7 @@ void ShopBuilder::Build() {
     UnlockSpots();
     Bindings();
     Tutorial();
+    BuildShopStaff(scene_, data_.staff);
     Hud();
     StartScreen();
     Saving(); // last: its load runs when it wakes, and every saveable entity exists by then

@@ -224,6 +224,7 @@ ShopData LoadShopData(const std::filesystem::path& directory) {
     if (!tuningJson.is_object()) tuning.Fail("an object");
     ReadLayout(layout, data.layout);
     ReadTuning(tuning, data.tuning);
+    data.staff = LoadShopStaffData(directory, data.layout);
     CheckIdentifiers(layout, data.layout);
     CheckBindings(layout, data.layout);
     return data;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/scene/ShopStaff.h"
+
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -122,6 +124,7 @@ struct ShopData {
     std::filesystem::path directory;
     ShopLayout layout;
     ShopTuning tuning;
+    ShopStaffData staff; // staff.json; not present without it
 };
 
 // Reads <directory>/layout.json and <directory>/tuning.json, checks every value, every index, that the

@@ -146,6 +146,7 @@ ShopStats::Summary ShopStats::summary() const {
     if (const auto* c = currency_.Get()) s.balance = c->GetCurrency();
     s.tablesOpen = tablesOpen ? tablesOpen() : 0;
     s.staff = staffCount ? staffCount() : 0;
+    s.upgrades = upgradesBought ? upgradesBought() : 0;
     s.packsSold = packsSold ? packsSold() : 0;
     s.tutorialStep = tutorialStep ? tutorialStep() : 0;
     // A stall still running at the end counts too.

@@ -17,3 +17,4 @@ list(APPEND COFFEE_GAME_SOURCES
   scene/LoadingScene.cpp
   scene/ShopPanels.cpp
 )
+list(APPEND COFFEE_GAME_SOURCES scene/ShopStaff.cpp)
