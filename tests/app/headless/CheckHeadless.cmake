@@ -1,0 +1,52 @@
+# Two short autopilot runs on one data folder: the first must earn money and print one summary line with
+# every key, and write a timeline row per second; the second must start from the progress the first saved.
+# Called as: cmake -DEXE=... -DWORK=<scratch folder> -P CheckHeadless.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run_once out_var)
+  execute_process(COMMAND ${EXE} --headless --minutes 1 --seed 7 --autopilot --data-dir ${WORK}/data
+                          --timeline ${WORK}/timeline.csv
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit code ${rc}\n${err}")
+  endif()
+  string(STRIP "${out}" line)
+  if(line MATCHES "\n")
+    message(FATAL_ERROR "more than one line on stdout:\n${out}")
+  endif()
+  set(${out_var} "${line}" PARENT_SCOPE)
+endfunction()
+
+function(json_int line key out_var)
+  if(NOT line MATCHES "\"${key}\":(-?[0-9]+)")
+    message(FATAL_ERROR "no integer '${key}' in: ${line}")
+  endif()
+  set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+run_once(first)
+foreach(key startBalance balance moneyEarned moneySpent cupsMade cupsServed customersServed unlocks tablesOpen
+            frames simulatedSeconds wallSeconds firstServedAt firstUnlockAt)
+  if(NOT first MATCHES "\"${key}\":")
+    message(FATAL_ERROR "the summary lacks '${key}': ${first}")
+  endif()
+endforeach()
+json_int("${first}" moneyEarned earned)
+json_int("${first}" balance balance)
+if(earned LESS_EQUAL 0)
+  message(FATAL_ERROR "a minute of autopilot earned nothing: ${first}")
+endif()
+
+file(STRINGS ${WORK}/timeline.csv rows)
+list(LENGTH rows count)
+if(count LESS 60)
+  message(FATAL_ERROR "the timeline has ${count} lines for 60 simulated seconds")
+endif()
+
+run_once(second)
+json_int("${second}" startBalance restored)
+if(NOT restored EQUAL balance)
+  message(FATAL_ERROR "the second run started at ${restored}, the first ended at ${balance}")
+endif()
+message(STATUS "${first}")
