@@ -1,5 +1,6 @@
 // Decode and encode of whole saves. With VELMORA_BENCH_SAVES=DIR it also decodes DIR/full.sav and
-// DIR/large.sav (the files scripts/bench-binaryformatter.sh times with the platform's formatter).
+// DIR/large.sav (the files scripts/bench-binaryformatter.sh times with the platform's formatter) and
+// DIR/newer.sav.
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/NrbfDecoder.h"
 #include "engine/serialization/SaveDocumentMapping.h"
@@ -67,5 +68,7 @@ void BM_DecodeFormatterFile(benchmark::State& state, const char* name) {
 }
 BENCHMARK_CAPTURE(BM_DecodeFormatterFile, full, "full.sav")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DecodeFormatterFile, large, "large.sav")->Unit(benchmark::kMicrosecond);
+// The full game from a later version, two of its states of a record type this one carries opaquely.
+BENCHMARK_CAPTURE(BM_DecodeFormatterFile, newer, "newer.sav")->Unit(benchmark::kMicrosecond);
 
 } // namespace
