@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh all
-preset=release
+preset=test
 [ -f build/$preset/build.ninja ] || cmake --preset $preset >/dev/null
 cmake --build --preset $preset
 ctest --preset $preset -j "$(nproc)" "$@"

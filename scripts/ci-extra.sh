@@ -5,9 +5,9 @@ cd "$(dirname "$0")/.."
 # Bounded fuzzing of the save decoder; fails on any crash, hang or leak.
 scripts/fuzz.sh 60
 
-# Smoke run of the game itself (release build from test.sh): a short headless autopilot must earn money,
+# Smoke run of the game itself (the build test.sh made): a short headless autopilot must earn money,
 # and a screenshot of the window after a few seconds must not be blank.
-exe=build/release/app/coffee-shop
+exe=build/test/app/coffee-shop
 smoke=$(mktemp -d)
 trap 'rm -rf "$smoke"' EXIT
 summary=$("$exe" --headless --minutes 1 --seed 1 --autopilot --data-dir "$smoke/data")
