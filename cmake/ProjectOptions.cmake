@@ -2,8 +2,9 @@
 add_library(velmora_options INTERFACE)
 target_compile_options(velmora_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC 12 reports impossible memcpy overlaps inside std::string at -O2 and above (a known false positive).
-  target_compile_options(velmora_options INTERFACE -Wno-restrict)
+  # GCC 12 reports impossible overlaps and out-of-bounds copies inside std::string at -O1 and above (known
+  # false positives, which inlining through the precompiled header brings out).
+  target_compile_options(velmora_options INTERFACE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 target_compile_definitions(velmora_options INTERFACE VELMORA_VERSION="${PROJECT_VERSION}")
 if(VELMORA_SANITIZE)

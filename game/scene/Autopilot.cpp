@@ -4,8 +4,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshPath.h"
-#include "engine/ui/Button.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
 #include "game/customers/Store.h"
@@ -166,8 +166,14 @@ void Autopilot::Choose(Velmora::Scene& scene) {
             goal_ = spot->transform().position();
             return;
         }
-        // Staff and upgrades when they are affordable: stand in the office and press the card's button.
-        if ((errand_ = ChooseOfficeErrand(scene, balance))) {
+        // Staff and upgrades with what is left after saving for the cheapest spot still to pay, so the shop
+        // keeps opening its tables: stand in the office and press the card's button.
+        std::int32_t reserve = 0;
+        for (const auto& ref : cast_.spots)
+            if (EntityUnlocker* s = ref.Get(); s && s->gameObject().activeInHierarchy() && !s->IsPaid() &&
+                                               (reserve == 0 || s->GetRemainingPrice() < reserve))
+                reserve = s->GetRemainingPrice();
+        if ((errand_ = ChooseOfficeErrand(scene, std::max(0, balance - reserve)))) {
             task_ = Task::Shop;
             target_ = errand_->office;
             goal_ = errand_->goal;
@@ -315,7 +321,8 @@ void Autopilot::Step(Velmora::Scene& scene) {
     if (arrived_ && Flat(at, goal_) > 1.2f) arrived_ = false; // pushed away
     if (arrived_) {
         Lift(scene);
-        if (task_ == Task::Shop && errand_ && errand_->button) errand_->button->Click(); // once the panel shows
+        if (task_ == Task::Shop && errand_ && errand_->button)
+            errand_->button->Click(); // once the panel shows
         if (task_ == Task::Fetch) {
             const auto* m = static_cast<const CoffeeDispenserMachine*>(target_.Get());
             if (m && CupsAt(*m) == 0) {

@@ -126,7 +126,7 @@ void ShopBuilder::DriveThru() {
     const MoneyZone* tablePile = scene_.FindObjectOfType<MoneyZone>(true);
     if (!tablePile) throw std::logic_error("the drive-thru's pile needs the tables' bill template");
     pile.moneyPrefab = tablePile->moneyPrefab;
-    pile.moneyObjectAmount = tuning_.billsPerProduct;
+    pile.moneyObjectAmount = tuning_.billsPerPack;
     pile.maxRotation = tuning_.billMaxRotation;
     GameObject& cells = Child(scene_, "Cells", &pileObject.transform(), {0.0f, 0.02f, 0.0f});
     for (int i = 0; i < 4; ++i)

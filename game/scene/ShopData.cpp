@@ -142,6 +142,7 @@ void ReadTuning(const DataNode& root, ShopTuning& t) {
     t.maxSitTime = customer.Float("maxSitTime", t.minSitTime, 600.0f);
     const DataNode money = root.Object("money");
     t.billsPerProduct = money.Int("billsPerProduct", 1, 100);
+    t.billsPerPack = money.Int("billsPerPack", 1, 500);
     t.billMaxRotation = money.Float("maxRotation", 0.0f, 180.0f);
     t.paymentDuration = root.Object("unlock").Float("paymentDuration", 1.0f, 10'000.0f);
     t.vibrationDelay = root.Object("vibrations").Float("delay", 0.0f, 10.0f);

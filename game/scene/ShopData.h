@@ -115,6 +115,7 @@ struct ShopTuning {
     float productUseTime = 1.0f;
     float minSitTime = 10.0f, maxSitTime = 30.0f;
     int billsPerProduct = 5;
+    int billsPerPack = 25; // a car's payment for one to-go pack
     float billMaxRotation = 20.0f;
     float paymentDuration = 30.0f; // pay-in steps per spot
     float vibrationDelay = 0.1f;
