@@ -2,10 +2,14 @@
 // and the engine core that nearly every component includes.
 #pragma once
 
+#include "engine/core/Scene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,8 +18,3 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include "engine/core/Scene.h"

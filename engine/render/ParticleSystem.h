@@ -1,10 +1,9 @@
 #pragma once
 
-#include <glm/vec4.hpp>
-
 #include "engine/core/Component.h"
 
 #include <cstddef>
+#include <glm/vec4.hpp>
 #include <vector>
 
 namespace Velmora {
@@ -39,8 +38,8 @@ public:
 
     // Looks for the front end, which draws each live particle as a small shape flying out of the emitter.
     glm::vec4 startColor{1.0f};
-    float startSize = 0.15f; // world units
-    float startSpeed = 2.0f; // world units per second
+    float startSize = 0.15f;                                            // world units
+    float startSpeed = 2.0f;                                            // world units per second
     float particleAge(std::size_t index) const { return ages_[index]; } // seconds since it was emitted
 
 protected:

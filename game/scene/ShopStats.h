@@ -34,7 +34,7 @@ public:
         std::int64_t startBalance = 0, balance = 0, moneyEarned = 0, moneySpent = 0;
         std::int64_t cupsMade = 0, cupsServed = 0, customersServed = 0, unlocks = 0;
         int tablesOpen = 0, staff = 0;
-        int upgrades = 0; // levels bought in the offices
+        int upgrades = 0;           // levels bought in the offices
         std::int64_t packsSold = 0; // to-go packs taken by drive-thru cars
         int tutorialStep = 0;       // the tutorial's step reached
         std::optional<double> gameStartedAt, firstServedAt, firstMoneyAt, firstUnlockAt; // scene seconds
