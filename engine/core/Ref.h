@@ -37,7 +37,7 @@ private:
     Handle handle_;
 };
 
-// True when the reference names no live object; the spec-like "is null" test used throughout the game.
+// True when the reference names no live object; the "is none" test used throughout the game.
 template <class T> bool IsNone(const Ref<T>& ref) {
     return !ref;
 }

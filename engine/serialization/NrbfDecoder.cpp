@@ -287,10 +287,10 @@ private:
         return true;
     }
 
-    static bool Compatible(const MemberSpec& spec, const MemberType& mt) {
-        switch (spec.kind) {
+    static bool Compatible(const MemberSpec& member, const MemberType& mt) {
+        switch (member.kind) {
         case MemberKind::Primitive:
-            return mt.type == BinaryType::Primitive && mt.primitive == spec.primitive;
+            return mt.type == BinaryType::Primitive && mt.primitive == member.primitive;
         case MemberKind::String:
             return mt.type == BinaryType::String || mt.type == BinaryType::Object;
         case MemberKind::Reference:

@@ -385,17 +385,17 @@ private:
         auto [it, added] = records_.try_emplace(&type, nullptr);
         if (!added) return it->second;
         ClassInfo info{type.name, registry_.gameLibrary, {}, {}};
-        for (const MemberSpec& spec : type.members) {
-            info.memberNames.push_back(spec.name);
-            if (spec.kind == MemberKind::Primitive)
-                info.memberTypes.push_back(Prim(spec.primitive));
-            else if (spec.kind == MemberKind::String)
+        for (const MemberSpec& member : type.members) {
+            info.memberNames.push_back(member.name);
+            if (member.kind == MemberKind::Primitive)
+                info.memberTypes.push_back(Prim(member.primitive));
+            else if (member.kind == MemberKind::String)
                 info.memberTypes.push_back(Simple(BinaryType::String));
-            else if (spec.recordType.empty())
+            else if (member.recordType.empty())
                 info.memberTypes.push_back(Simple(BinaryType::Object));
             else
                 info.memberTypes.push_back(MemberType{BinaryType::Class, PrimitiveType::Int32,
-                                                      spec.recordType, registry_.gameLibrary});
+                                                      member.recordType, registry_.gameLibrary});
         }
         it->second = std::make_shared<const ClassInfo>(std::move(info));
         return it->second;
@@ -480,25 +480,25 @@ private:
         ClassRecord c;
         c.members.reserve(rec.fields.size());
         for (std::size_t i = 0; i < rec.fields.size(); ++i) {
-            const MemberSpec& spec = type->members[i];
+            const MemberSpec& member = type->members[i];
             const Field& f = rec.fields[i];
-            const Path fpath{&path, spec.name};
-            if (f.name != spec.name)
-                return Error{0, "expected field '" + spec.name + "', found '" + f.name + "'",
+            const Path fpath{&path, member.name};
+            if (f.name != member.name)
+                return Error{0, "expected field '" + member.name + "', found '" + f.name + "'",
                              fpath.ToString()};
-            if (spec.kind == MemberKind::Primitive) {
-                if (spec.primitive == PrimitiveType::Int32 && std::holds_alternative<std::int32_t>(f.value))
+            if (member.kind == MemberKind::Primitive) {
+                if (member.primitive == PrimitiveType::Int32 && std::holds_alternative<std::int32_t>(f.value))
                     c.members.push_back(Primitive::Int32(std::get<std::int32_t>(f.value)));
-                else if (spec.primitive == PrimitiveType::Single && std::holds_alternative<float>(f.value))
+                else if (member.primitive == PrimitiveType::Single && std::holds_alternative<float>(f.value))
                     c.members.push_back(Primitive::Single(std::get<float>(f.value)));
-                else if (spec.primitive == PrimitiveType::Boolean && std::holds_alternative<bool>(f.value))
+                else if (member.primitive == PrimitiveType::Boolean && std::holds_alternative<bool>(f.value))
                     c.members.push_back(Primitive::Bool(std::get<bool>(f.value)));
                 else
-                    return Error{0, std::string("expected ") + PrimitiveName(spec.primitive),
+                    return Error{0, std::string("expected ") + PrimitiveName(member.primitive),
                                  fpath.ToString()};
                 continue;
             }
-            if (spec.kind == MemberKind::String) {
+            if (member.kind == MemberKind::String) {
                 if (const auto* s = std::get_if<std::string>(&f.value))
                     c.members.push_back(Ref{StringId(*s)});
                 else if (std::holds_alternative<std::nullptr_t>(f.value))
@@ -513,8 +513,8 @@ private:
             }
             const auto* nested = std::get_if<Box<Record>>(&f.value);
             if (!nested) return Error{0, "expected a record or null", fpath.ToString()};
-            if (!spec.recordType.empty() && (*nested)->typeName != spec.recordType)
-                return Error{0, "expected a " + spec.recordType + ", found " + (*nested)->typeName,
+            if (!member.recordType.empty() && (*nested)->typeName != member.recordType)
+                return Error{0, "expected a " + member.recordType + ", found " + (*nested)->typeName,
                              fpath.ToString()};
             auto v = RecordToValue(**nested, fpath, depth + 1);
             if (!v) return v.error();
