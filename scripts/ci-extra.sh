@@ -12,8 +12,8 @@ smoke=$(mktemp -d)
 trap 'rm -rf "$smoke"' EXIT
 summary=$("$exe" --headless --minutes 1 --seed 1 --autopilot --data-dir "$smoke/data")
 echo "$summary"
-python3 -c 'import json, sys; s = json.loads(sys.argv[1]); sys.exit(0 if s["moneyEarned"] > 0 else 1)' "$summary" \
-  || { echo "smoke: the autopilot earned no money"; exit 1; }
+earned=$(printf '%s' "$summary" | grep -o '"moneyEarned":[0-9]*' | cut -d: -f2)
+[ "${earned:-0}" -gt 0 ] || { echo "smoke: the autopilot earned no money"; exit 1; }
 if command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --screenshot "$smoke/shot.png" --seconds 5 --autopilot \
     --data-dir "$smoke/shot-data"
