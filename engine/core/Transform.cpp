@@ -94,7 +94,10 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    glm::quat r = localRotation;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        r = t->localRotation * r;
+    return r;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -134,11 +137,30 @@ glm::vec3 Transform::up() const {
     return rotation() * glm::vec3(0, 1, 0);
 }
 
+// Each level maps p to T + R * (S * p), exactly what its matrix does to a point, without building matrices:
+// the physics sync and the tweens ask for positions of nested objects every step.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    glm::vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localPosition + t->localRotation * (t->localScale * p);
+    return p;
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    // A zero scale cannot be undone level by level; the matrix inverse handles what can be.
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->localScale.x == 0.0f || t->localScale.y == 0.0f || t->localScale.z == 0.0f)
+            return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    const Transform* chain[64];
+    int depth = 0;
+    for (const Transform* t = this; t && depth < 64; t = t->parent_)
+        chain[depth++] = t;
+    if (depth == 64) return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    glm::vec3 p = world;
+    for (int i = depth - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        p = (glm::inverse(t->localRotation) * (p - t->localPosition)) / t->localScale;
+    }
+    return p;
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
     return rotation() * local;
