@@ -70,7 +70,7 @@ private:
 };
 
 namespace Rotation {
-// Unity-style conventions shared by the engine and the game.
+// Rotation conventions shared by the engine and the game (degrees; Z, then X, then Y).
 glm::quat Euler(const glm::vec3& degrees);
 glm::vec3 ToEuler(const glm::quat& rotation); // degrees, each in [0, 360)
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
