@@ -1,29 +1,18 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-namespace Velmora {
-class Collider;
-}
+#include "game/progression/OfficeZone.h"
 
 class OfficeHRUI;
 
-// The HR office on the shop floor: a trigger zone that shows the staff panel while the player stands in it,
-// and initialises the panel once before its first frame (after the save has been restored).
-class OfficeHR : public Velmora::Component {
+// The HR office: shows the staff panel while the player stands in it.
+class OfficeHR : public OfficeZone {
 public:
     Velmora::Ref<OfficeHRUI>
         ui; // the scene's single OfficeHRUI, found at creation among inactive objects too
 
-    bool IsPlayerInside() const { return playerColliders_ > 0; }
-
 protected:
     void Awake() override;
-    void Start() override;
-    void OnTriggerEnter(Velmora::Collider& other) override;
-    void OnTriggerExit(Velmora::Collider& other) override;
-
-private:
-    int playerColliders_ = 0; // the player's colliders now inside the zone
+    Velmora::Component* Panel() const override;
+    void InitializePanel() override;
 };

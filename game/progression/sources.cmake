@@ -6,6 +6,7 @@ list(APPEND COFFEE_GAME_SOURCES
   progression/UpgradeCardUI.cpp
   progression/StaffManager.cpp
   progression/OfficeHRUI.cpp
+  progression/OfficeZone.cpp
   progression/OfficeHR.cpp
   progression/OfficeUpgradeUI.cpp
   progression/OfficeUpgrade.cpp
