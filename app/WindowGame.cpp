@@ -1,5 +1,6 @@
 #include "app/WindowGame.h"
 
+#include "app/ui/NoticeView.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/SceneView.h"
 #include "app/window/Screenshot.h"
@@ -172,12 +173,13 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     Window::ViewSetup view;
     std::vector<Window::DrawItem> items;
 
-    auto render = [&](Velmora::Scene& scene) {
+    auto render = [&](Velmora::Scene& scene, float dt) {
         const float shake = options.shake ? options.shake(kStep) : 0.0f;
         sceneView.Build(scene, window->width(), window->height(), shake, view, items);
         renderer.Draw(view, items, window->width(), window->height());
         window->BeginUi();
         if (options.drawUi) options.drawUi(scene);
+        Ui::DrawNotices(platform.notices(), static_cast<float>(window->width()), dt);
         window->EndUi();
     };
     auto step = [&] {
@@ -199,7 +201,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         if (!scene) return 1;
         // Two frames: the first lets ImGui lay its windows out.
         for (int i = 0; i < 2; ++i)
-            render(*scene);
+            render(*scene, 0.0f);
         const bool ok = Screenshot(*window, *options.screenshot);
         platform.ReportPause(true);
         return ok ? 0 : 1;
@@ -215,7 +217,8 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         auto deferral = platform.scenes().DeferLoads();
         open = window->PollEvents([&](const SDL_Event& e) { router.Handle(e); });
         const auto now = Clock::now();
-        lag += std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        const double frameSeconds = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        lag += frameSeconds;
         last = now;
         // Fixed simulation steps at 60 Hz, whatever the display does.
         int steps = 0;
@@ -226,7 +229,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         }
         if (steps == 4) lag = 0.0;
         Velmora::Scene* scene = platform.scenes().activeScene();
-        if (scene) render(*scene);
+        if (scene) render(*scene, static_cast<float>(frameSeconds));
         if (router.screenshotRequested) {
             router.screenshotRequested = false;
             const std::filesystem::path path = "coffee-shop-" + std::to_string(++shot) + ".png";

@@ -5,6 +5,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SceneManager.h"
+#include "engine/ui/Notices.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,12 +34,15 @@ public:
     Haptics& haptics() { return *haptics_; }
     Audio& audio() { return *audio_; }
     SceneManager& scenes() { return scenes_; }
+    // On-screen notices and toasts; they live as long as the run, across scene loads.
+    Notices& notices() { return notices_; }
 
     // The app went to the background (true) or came back (false): every enabled component of the active
     // scene hears OnApplicationPause. Quitting the window reports a pause too, so progress is saved.
     void ReportPause(bool paused);
 
 private:
+    Notices notices_;
     Application application_;
     Preferences preferences_;
     std::unique_ptr<Haptics> haptics_;

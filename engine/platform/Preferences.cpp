@@ -47,9 +47,16 @@ void Preferences::Load() {
         problem = "cannot read it";
     }
     damagedAtLoad_ = true;
-    const auto aside = FileSystem::MoveAside(file_);
-    Log::Error("preferences " + file_.string() + " are damaged (" + problem + "); kept as " + aside.string() +
-               ", starting with empty preferences");
+    movedAsideTo_ = FileSystem::MoveAside(file_);
+    if (movedAsideTo_.empty()) {
+        Log::Error("preferences " + file_.string() + " are damaged (" + problem +
+                   ") and cannot be moved aside; starting with empty preferences");
+        return;
+    }
+    Log::Error("preferences " + file_.string() + " are damaged (" + problem + "); kept as " +
+               movedAsideTo_.string() + ", starting with empty preferences");
+    // Written back at once, so no later moment of this run finds the folder without a store.
+    Save();
 }
 
 bool Preferences::Save() {

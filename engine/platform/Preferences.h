@@ -31,9 +31,10 @@ public:
         if (dirty_) Save();
     }
 
-    // True when the file existed at start but could not be read: it was moved aside and the store began
-    // empty. The saving system uses this to tell a damaged store from a first run.
+    // True when the file existed at start but could not be read: it was moved aside (to movedAsideTo(),
+    // empty when even that failed) and the store began empty, already written back as such.
     bool WasDamagedAtLoad() const { return damagedAtLoad_; }
+    const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -43,6 +44,7 @@ private:
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     bool damagedAtLoad_ = false;
+    std::filesystem::path movedAsideTo_;
 };
 
 } // namespace Velmora

@@ -43,7 +43,7 @@ TEST_F(PreferencesTest, ReadingTheOtherKindGivesTheDefault) {
     EXPECT_EQ(prefs().GetInt("s"), 8);
 }
 
-TEST_F(PreferencesTest, ADamagedFileIsSetAsideReportedOnceAndTheStoreStartsEmpty) {
+TEST_F(PreferencesTest, ADamagedFileIsSetAsideReportedOnceShownAndTheStoreStartsEmpty) {
     for (const char* damage : {"{\"coins\": 5", "", "[1, 2]", "{\"f\": 1.5}", "{\"b\": true}",
                                "{\"big\": 4294967296}", "{\"o\": {}}", "\xff\xfe garbage"}) {
         SCOPED_TRACE(::testing::Message() << "contents: " << damage);
@@ -59,7 +59,10 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideReportedOnceAndTheStoreStartsEmpty
         const auto aside = SetAside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(FileSystem::ReadAll(aside[0]), std::string(damage)); // nothing of it is lost
-        EXPECT_FALSE(std::filesystem::exists(file()));
+        // The empty store is on disk at once: no later moment of the run finds the folder without one.
+        EXPECT_TRUE(std::filesystem::exists(file()));
+        ASSERT_EQ(platform().notices().shown().size(), 1u);
+        EXPECT_THAT(platform().notices().shown()[0].text, ::testing::HasSubstr(aside[0].filename().string()));
 
         prefs().SetInt("coins", 9);
         EXPECT_TRUE(prefs().Save());

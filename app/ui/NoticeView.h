@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Velmora {
+class Notices;
+}
+
+namespace CoffeeShop::Ui {
+
+// Draws the platform's notices and toasts as small boxes near the top centre, below the balance, newest
+// lowest. A click on a box dismisses it (ImGui takes the click, so it never reaches the joystick). Ages the
+// toasts by `dt` seconds. Call between ImGui's NewFrame and Render.
+void DrawNotices(Velmora::Notices& notices, float screenWidth, float dt);
+
+} // namespace CoffeeShop::Ui
