@@ -13,6 +13,7 @@ struct HeadlessOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path timeline; // empty: none; else one CSV row per simulated second
     bool autopilot = false;
+    double awayMinutes = 0.0; // > 0: after the play, save, come back this much later and collect
 };
 
 // Runs the coffee shop with a fixed 1/60 s step as fast as the machine allows, reports a pause at the end

@@ -13,7 +13,7 @@ nlohmann::ordered_json Seconds(const std::optional<double>& t) {
 } // namespace
 
 std::string SummaryJson(const ShopStats::Summary& s, long long frames, double simulatedSeconds,
-                        double wallSeconds) {
+                        double wallSeconds, std::int64_t offlineEarned) {
     nlohmann::ordered_json j;
     j["startBalance"] = s.startBalance;
     j["balance"] = s.balance;
@@ -36,6 +36,7 @@ std::string SummaryJson(const ShopStats::Summary& s, long long frames, double si
     j["firstMoneyAt"] = Seconds(s.firstMoneyAt);
     j["firstUnlockAt"] = Seconds(s.firstUnlockAt);
     j["longestStall"] = std::round(s.longestStall * 100.0) / 100.0;
+    j["offlineEarned"] = offlineEarned;
     return j.dump();
 }
 

@@ -46,13 +46,21 @@ bool HasDisplay() {
 
 int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
               const std::optional<std::filesystem::path>& screenshot, float seconds, bool autopilotOn,
-              std::uint64_t seed, bool throughLoading, const std::string& panel) {
+              std::uint64_t seed, bool throughLoading, const std::string& panel, double awayMinutes) {
     auto shake = std::make_unique<CoffeeShop::ShakeHaptics>();
     CoffeeShop::ShakeHaptics* haptics = shake.get();
     Velmora::PlatformOptions options;
     options.dataPath = dataDir;
     options.haptics = std::move(shake);
     options.audio = std::make_unique<CoffeeShop::AudioOut::SynthAudio>();
+    if (screenshot) {
+        // A screenshot is not the player's run: simulated time, which --away moves on.
+        auto clock = std::make_unique<Velmora::ManualClock>();
+        clock->Advance(awayMinutes * 60.0);
+        options.clock = std::move(clock);
+    } else {
+        options.clock = std::make_unique<Velmora::SystemClock>();
+    }
     Velmora::Platform platform(std::move(options));
     platform.scenes().SetSeed(seed);
     try {
@@ -100,6 +108,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Open the window, play --seconds, write this PNG and exit");
     app.add_option("--seconds", seconds, "Simulated seconds before the screenshot")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--away", headless.awayMinutes,
+                   "Headless: after the play, save, come back this many minutes later and collect; "
+                   "screenshot: start this many minutes after a headless run's clock")
+        ->check(CLI::Range(0.0, 100000.0));
     bool loading = false;
     app.add_flag("--loading", loading, "Start through the loading screen (a plain window always does)");
     std::string panel;
@@ -118,8 +130,8 @@ int main(int argc, char** argv) {
     headless.timeline = timeline;
     if (!screenshot.empty())
         return RunWindow(headless.assetsDir, dataDir, std::filesystem::path(screenshot), seconds,
-                         headless.autopilot, headless.seed, loading, panel);
+                         headless.autopilot, headless.seed, loading, panel, headless.awayMinutes);
     if (runHeadless || !HasDisplay()) return CoffeeShop::RunHeadless(headless);
     return RunWindow(headless.assetsDir, dataDir, std::nullopt, seconds, headless.autopilot, headless.seed,
-                     panel.empty(), panel);
+                     panel.empty(), panel, 0.0);
 }

@@ -14,6 +14,7 @@ Platform::Platform(PlatformOptions options)
     , preferences_(options.persistent ? DataPathOf(options) / "prefs.json" : std::filesystem::path())
     , haptics_(options.haptics ? std::move(options.haptics) : std::make_unique<RecordingHaptics>())
     , audio_(options.audio ? std::move(options.audio) : std::make_unique<RecordingAudio>())
+    , clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>())
     , scenes_(*this) {
     if (preferences_.WasDamagedAtLoad() && !preferences_.movedAsideTo().empty())
         notices_.Show("Your settings could not be read and were reset. The old file is kept as " +

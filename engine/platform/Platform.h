@@ -6,6 +6,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SceneManager.h"
 #include "engine/ui/Notices.h"
+#include "engine/platform/WallClock.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@ struct PlatformOptions {
     bool persistent = true;         // false: preferences stay in memory (tests)
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<Audio> audio;
+    std::unique_ptr<WallClock> clock; // null: a ManualClock
 };
 
 // Every platform service the game uses, for one run of the app. Scenes reach it through Scene::platform().
@@ -33,6 +35,7 @@ public:
     Preferences& preferences() { return preferences_; }
     Haptics& haptics() { return *haptics_; }
     Audio& audio() { return *audio_; }
+    WallClock& clock() { return *clock_; }
     SceneManager& scenes() { return scenes_; }
     // On-screen notices and toasts; they live as long as the run, across scene loads.
     Notices& notices() { return notices_; }
@@ -47,6 +50,7 @@ private:
     Preferences preferences_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<WallClock> clock_;
     SceneManager scenes_; // last: scenes die before the services they use
 };
 

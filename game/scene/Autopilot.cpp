@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
+#include "game/away/WelcomeBack.h"
 #include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/MoneyZone.h"
@@ -300,11 +301,17 @@ void Autopilot::Step(Velmora::Scene& scene) {
             cast_.spots.emplace_back(u);
         cast_.station = scene.FindObjectOfType<DriveThruStation>(true);
         cast_.lane = scene.FindObjectOfType<DriveThru>(true);
+        cast_.welcome = scene.FindObjectOfType<WelcomeBack>(true);
     }
     auto* controller = cast_.player.Get();
     if (!controller) return;
     const auto* gameplay = cast_.gameplay.Get();
     if (gameplay && !gameplay->IsGameRunning() && scene.time.frameCount < 1) return; // let the scene start
+    // A person takes what the shop earned while they were away before playing on.
+    if (WelcomeBack* offer = cast_.welcome.Get(); offer && offer->IsOffering()) {
+        if (Velmora::Button* collect = offer->collectButton.Get()) collect->Click();
+        return;
+    }
     // While the tutorial shows a far marker the joystick is hidden, which let go of the finger: wait.
     if (const FreeJoystick* joystick = cast_.joystick.Get();
         joystick && !joystick->gameObject().activeInHierarchy()) {

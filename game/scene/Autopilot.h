@@ -29,6 +29,7 @@ class MoneyZone;
 class PlayerController;
 class ProductCollector;
 class Store;
+class WelcomeBack;
 
 // Plays the shop the way a person does: by pressing, dragging and lifting a finger on the joystick through
 // the scene's InputSystem. It looks at the shop to decide (fetch cups from the fullest machine, serve the
@@ -59,6 +60,7 @@ private:
         std::vector<Velmora::Ref<EntityUnlocker>> spots;
         Velmora::Ref<DriveThruStation> station; // none without a drive-thru
         Velmora::Ref<DriveThru> lane;
+        Velmora::Ref<WelcomeBack> welcome; // the offer after a time away
     };
     bool DriveThruOpen() const;
     bool StationWantsCups() const;

@@ -39,6 +39,7 @@
 #include "game/scene/ShopLooks.h"
 #include "game/scene/ShopStaff.h"
 #include "game/scene/ShopStats.h"
+#include "game/scene/ShopTimeAway.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stations/GarbageBin.h"
 #include "game/stations/ProductDropArea.h"
@@ -145,6 +146,7 @@ void ShopBuilder::Build() {
     BuildShopStaff(scene_, data_.staff);
     Hud();
     StartScreen();
+    BuildTimeAway(scene_, tuning_.offline, tuning_.billsPerProduct);
     Saving(); // last: its load runs when it wakes, and every saveable entity exists by then
 }
 

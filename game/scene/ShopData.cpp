@@ -146,6 +146,10 @@ void ReadTuning(const DataNode& root, ShopTuning& t) {
     t.billMaxRotation = money.Float("maxRotation", 0.0f, 180.0f);
     t.paymentDuration = root.Object("unlock").Float("paymentDuration", 1.0f, 10'000.0f);
     t.vibrationDelay = root.Object("vibrations").Float("delay", 0.0f, 10.0f);
+    const DataNode offline = root.Object("offline");
+    t.offline.cupsPerStaffMinute = offline.Float("cupsPerStaffMinute", 0.0f, 600.0f);
+    t.offline.cupsPerSeatMinute = offline.Float("cupsPerSeatMinute", 0.0f, 600.0f);
+    t.offline.capMinutes = offline.Int("capMinutes", 1, 7 * 24 * 60);
 }
 
 // Saveable identifiers key the save file: two entities with one identifier would overwrite each other.

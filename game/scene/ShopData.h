@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/away/OfflineEarnings.h"
 #include "game/scene/ShopStaff.h"
 
 #include <filesystem>
@@ -119,6 +120,7 @@ struct ShopTuning {
     float billMaxRotation = 20.0f;
     float paymentDuration = 30.0f; // pay-in steps per spot
     float vibrationDelay = 0.1f;
+    OfflineTuning offline; // what the shop earns while the player is away
 };
 
 struct ShopData {

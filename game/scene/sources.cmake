@@ -18,3 +18,4 @@ list(APPEND COFFEE_GAME_SOURCES
   scene/ShopPanels.cpp
 )
 list(APPEND COFFEE_GAME_SOURCES scene/ShopStaff.cpp)
+list(APPEND COFFEE_GAME_SOURCES scene/ShopTimeAway.cpp)

@@ -1,5 +1,6 @@
 # Two short autopilot runs on one data folder: the first must earn money and print one summary line with
 # every key, and write a timeline row per second; the second must start from the progress the first saved.
+# A third, longer run that hires staff and then stays away two hours must collect what they earned.
 # Called as: cmake -DEXE=... -DWORK=<scratch folder> -P CheckHeadless.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -27,7 +28,7 @@ endfunction()
 
 run_once(first)
 foreach(key startBalance balance moneyEarned moneySpent cupsMade cupsServed customersServed unlocks tablesOpen
-            frames simulatedSeconds wallSeconds firstServedAt firstUnlockAt)
+            frames simulatedSeconds wallSeconds firstServedAt firstUnlockAt offlineEarned)
   if(NOT first MATCHES "\"${key}\":")
     message(FATAL_ERROR "the summary lacks '${key}': ${first}")
   endif()
@@ -49,4 +50,15 @@ json_int("${second}" startBalance restored)
 if(NOT restored EQUAL balance)
   message(FATAL_ERROR "the second run started at ${restored}, the first ended at ${balance}")
 endif()
+execute_process(COMMAND ${EXE} --headless --minutes 10 --seed 1 --autopilot --data-dir ${WORK}/away --away 120
+  RESULT_VARIABLE rc OUTPUT_VARIABLE away ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--away: exit code ${rc}\n${err}")
+endif()
+json_int("${away}" offlineEarned offline)
+json_int("${away}" hires hires)
+if(hires LESS 1 OR offline LESS_EQUAL 0)
+  message(FATAL_ERROR "two hours away with staff earned nothing: ${away}")
+endif()
 message(STATUS "${first}")
+message(STATUS "${away}")

@@ -1,0 +1,74 @@
+#include "game/away/WelcomeBack.h"
+
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/Currency/CurrencyDisplay.h"
+#include "framework/Currency/CurrencyManager.h"
+#include "game/away/ShopClock.h"
+#include "game/customers/Store.h"
+#include "game/customers/Table.h"
+#include "game/progression/StaffManager.h"
+
+void WelcomeBack::Awake() {
+    currency_ = scene().FindObjectOfType<Velmora::Currency::CurrencyManager>(true);
+    store_ = scene().FindObjectOfType<Store>(true);
+    staff_ = scene().FindObjectOfType<StaffManager>(true);
+    if (auto* button = collectButton.Get()) Listen(button->onClick, [this] { Collect(); });
+}
+
+void WelcomeBack::Start() {
+    StartRoutine(OfferAfterStart());
+}
+
+// The offices re-hire the staff in their own start steps, so the count is known one frame later.
+Velmora::Routine WelcomeBack::OfferAfterStart() {
+    co_await Velmora::Wait::NextFrame();
+    Offer();
+}
+
+void WelcomeBack::OnApplicationPause(bool paused) {
+    if (!paused) Offer();
+}
+
+void WelcomeBack::Offer() {
+    ShopClock* shopClock = clock.Get();
+    if (!shopClock) return;
+    const std::int32_t minutes = shopClock->AwayMinutes();
+    OfflineShop shop;
+    shop.billsPerProduct = billsPerProduct;
+    if (const StaffManager* s = staff_.Get()) shop.staff = static_cast<int>(s->workers.size());
+    if (const Store* st = store_.Get()) {
+        shop.price = st->GetPrice();
+        for (const auto& table : st->tables)
+            if (const Table* t = table.Get()) shop.openSeats += static_cast<int>(t->seats.size());
+    }
+    const std::int32_t earned = EstimateOfflineEarnings(minutes, shop, tuning);
+    if (earned <= 0) {
+        // Nothing to take: the time away ends here, unless an older offer is still open.
+        if (!IsOffering()) shopClock->EndAway();
+        return;
+    }
+    offer_ = earned;
+    shopClock->holdAway = true;
+    if (auto* t = amountText.Get()) t->text = Velmora::Currency::CurrencyDisplay::Format(offer_);
+    if (auto* t = awayText.Get()) t->text = AwayText(minutes);
+    if (auto* p = panel.Get()) p->SetActive(true);
+}
+
+void WelcomeBack::Collect() {
+    if (!IsOffering()) return;
+    if (auto* c = currency_.Get()) c->AddCurrency(offer_);
+    collected_ += offer_;
+    offer_ = 0;
+    if (ShopClock* shopClock = clock.Get()) shopClock->EndAway();
+    if (auto* p = panel.Get()) p->SetActive(false);
+}
+
+std::string WelcomeBack::AwayText(std::int32_t minutes) {
+    const std::int32_t hours = minutes / 60, rest = minutes % 60;
+    std::string away = hours > 0 ? std::to_string(hours) + " h" : "";
+    if (rest > 0 || hours == 0) away += (away.empty() ? "" : " ") + std::to_string(rest) + " min";
+    return "Your staff served while you were away for " + away;
+}

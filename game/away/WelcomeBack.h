@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/away/OfflineEarnings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Velmora {
+class Button;
+class GameObject;
+class Text;
+namespace Currency {
+class CurrencyManager;
+}
+} // namespace Velmora
+
+class ShopClock;
+class StaffManager;
+class Store;
+
+// The "Welcome back" offer: when the player comes back after a time away (at the start of the scene, or when
+// the app returns from the background), the panel shows what the shop earned meanwhile, and Collect pays it
+// in. The component sits on an object that stays active; `panel` is what shows.
+class WelcomeBack : public Velmora::Component {
+public:
+    Velmora::Ref<ShopClock> clock;               // set in the scene
+    Velmora::Ref<Velmora::GameObject> panel;     // set in the scene; shown while offering
+    Velmora::Ref<Velmora::Text> amountText;      // set in the scene
+    Velmora::Ref<Velmora::Text> awayText;        // set in the scene
+    Velmora::Ref<Velmora::Button> collectButton; // set in the scene; its click collects
+    OfflineTuning tuning;
+    int billsPerProduct = 5;
+
+    bool IsOffering() const { return offer_ > 0; }
+    std::int32_t offer() const { return offer_; }
+    // Everything collected in this scene.
+    std::int64_t collected() const { return collected_; }
+
+    // Works out the time away and, when it earned anything, shows the panel.
+    void Offer();
+    // Pays the offer in and closes the panel; nothing without an offer.
+    void Collect();
+
+    static std::string AwayText(std::int32_t minutes);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    Velmora::Routine OfferAfterStart();
+
+    Velmora::Ref<Velmora::Currency::CurrencyManager> currency_;
+    Velmora::Ref<Store> store_;
+    Velmora::Ref<StaffManager> staff_;
+    std::int32_t offer_ = 0;
+    std::int64_t collected_ = 0;
+};

@@ -1,0 +1,153 @@
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "framework/Currency/CurrencyManager.h"
+#include "framework/Saving/SavingWrapper.h"
+#include "game/away/OfflineEarnings.h"
+#include "game/away/ShopClock.h"
+#include "game/away/WelcomeBack.h"
+#include "game/progression/StaffManager.h"
+#include "game/scene/Autopilot.h"
+#include "game/scene/CoffeeShopScenes.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+TEST(OfflineEarnings, StaffAndSeatsSetTheRateAndTheCapEndsIt) {
+    const OfflineTuning tuning; // 3 cups a staff minute, 6 a seat minute, 180 minutes at most
+    const struct {
+        const char* name;
+        std::int64_t minutes;
+        OfflineShop shop;
+        std::int32_t expected;
+    } cases[] = {
+        {"staff-limited", 120, {1, 10, 1, 5}, 120 * 3 * 5},
+        {"seat-limited", 10, {4, 1, 2, 5}, 10 * 6 * 5 * 2},
+        {"capped", 100'000, {1, 10, 1, 5}, 180 * 3 * 5},
+        {"no staff", 120, {0, 10, 1, 5}, 0},
+        {"no open seat", 120, {2, 0, 1, 5}, 0},
+        {"under a minute", 0, {2, 10, 1, 5}, 0},
+        {"negative time", -50, {2, 10, 1, 5}, 0},
+        {"beyond int32",
+         180,
+         {1'000'000, 1'000'000, 1'000'000, 100},
+         std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EstimateOfflineEarnings(c.minutes, c.shop, tuning), c.expected);
+    }
+}
+
+TEST(ShopClock, MinutesCountFrom2020AndOutOfRangeTimesAreNone) {
+    EXPECT_EQ(ShopClock::MinutesSinceEpoch(ShopClock::kEpochUtcSeconds), 0);
+    EXPECT_EQ(ShopClock::MinutesSinceEpoch(ShopClock::kEpochUtcSeconds + 119), 1);
+    EXPECT_EQ(ShopClock::MinutesSinceEpoch(ShopClock::kEpochUtcSeconds - 1), ShopClock::kNone);
+    EXPECT_EQ(ShopClock::MinutesSinceEpoch(std::numeric_limits<std::int64_t>::max()), ShopClock::kNone);
+    EXPECT_EQ(ShopClock::MinutesSinceEpoch(Velmora::ManualClock::kStart), 3'156'480); // 2026-01-01
+}
+
+// The real shop, played by the autopilot until it has hired, then left for a while and opened again.
+class TimeAwayScene : public ::testing::Test {
+protected:
+    TimeAwayScene() { Open(); }
+
+    void Open() {
+        Velmora::PlatformOptions options;
+        options.dataPath = dir_.path();
+        auto clock = std::make_unique<Velmora::ManualClock>();
+        clock_ = clock.get();
+        clock_->Advance(elapsed_);
+        options.clock = std::move(clock);
+        platform_.reset(); // flushes the preferences before the new platform reads them
+        platform_ = std::make_unique<Velmora::Platform>(std::move(options));
+        RegisterCoffeeShopScenes(*platform_, COFFEE_ASSETS_DIR);
+        platform_->scenes().LoadScene(0);
+    }
+    Velmora::Scene& scene() { return *platform_->scenes().activeScene(); }
+    void Play(float seconds, bool autopilot) {
+        Autopilot pilot;
+        const float end = scene().time.time + seconds;
+        while (scene().time.time < end) {
+            if (autopilot) pilot.Step(scene());
+            platform_->scenes().Frame(1.0f / 60.0f);
+            clock_->Advance(1.0f / 60.0f);
+            elapsed_ += 1.0 / 60.0;
+        }
+    }
+    // Quits (which saves), lets `minutes` pass and starts the app again.
+    void ComeBackAfter(double minutes) {
+        platform_->ReportPause(true);
+        elapsed_ += minutes * 60.0;
+        Open();
+        Play(0.1f, false);
+    }
+    WelcomeBack& offer() { return *scene().FindObjectOfType<WelcomeBack>(true); }
+    std::int32_t Balance() {
+        return scene().FindObjectOfType<Velmora::Currency::CurrencyManager>(true)->GetCurrency();
+    }
+    int Staff() { return static_cast<int>(scene().FindObjectOfType<StaffManager>(true)->workers.size()); }
+
+    Velmora::Testing::TempDir dir_;
+    std::unique_ptr<Velmora::Platform> platform_;
+    Velmora::ManualClock* clock_ = nullptr;
+    double elapsed_ = 0.0;
+};
+
+TEST_F(TimeAwayScene, ReturningPlayerCollectsWhatTheStaffEarnedOnce) {
+    Play(600.0f, true);
+    ASSERT_GE(Staff(), 1) << "the autopilot hires within ten minutes";
+    EXPECT_FALSE(offer().IsOffering()) << "no time away in a first run";
+
+    ComeBackAfter(120.0);
+    ASSERT_TRUE(offer().IsOffering());
+    EXPECT_TRUE(offer().panel->activeSelf());
+    const std::int32_t before = Balance();
+    const std::int32_t earned = offer().offer();
+    EXPECT_GT(earned, 0);
+    offer().collectButton->Click();
+    EXPECT_EQ(Balance(), before + earned);
+    EXPECT_FALSE(offer().panel->activeSelf());
+    EXPECT_FALSE(offer().IsOffering());
+
+    ComeBackAfter(0.5);
+    EXPECT_FALSE(offer().IsOffering()) << "collected once; half a minute away earns nothing";
+}
+
+TEST_F(TimeAwayScene, AnOfferNotCollectedIsMadeAgainNextTime) {
+    Play(600.0f, true);
+    ComeBackAfter(60.0);
+    ASSERT_TRUE(offer().IsOffering());
+    const std::int32_t first = offer().offer();
+    ComeBackAfter(60.0);
+    ASSERT_TRUE(offer().IsOffering());
+    EXPECT_EQ(offer().offer(), 2 * first) << "the time away still runs from the first save";
+}
+
+TEST_F(TimeAwayScene, AClockSetBackOrASavedTimeInTheFutureGivesNothingQuietly) {
+    Play(600.0f, true);
+    Velmora::Testing::LogCapture log;
+    ComeBackAfter(-90.0); // the device's clock went back
+    EXPECT_FALSE(offer().IsOffering());
+
+    // A saved time far ahead of the clock.
+    scene().FindObjectOfType<ShopClock>(true)->RestoreState(std::numeric_limits<std::int32_t>::max());
+    offer().Offer();
+    EXPECT_FALSE(offer().IsOffering());
+    EXPECT_EQ(log.Count(Velmora::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(Velmora::LogLevel::Warning), 0);
+}
+
+TEST_F(TimeAwayScene, ComingBackFromTheBackgroundOffersToo) {
+    Play(600.0f, true);
+    platform_->ReportPause(true);
+    clock_->Advance(30.0 * 60.0);
+    platform_->ReportPause(false);
+    ASSERT_TRUE(offer().IsOffering());
+    EXPECT_TRUE(offer().panel->activeSelf());
+}
+
+} // namespace
