@@ -5,8 +5,8 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SceneManager.h"
-#include "engine/ui/Notices.h"
 #include "engine/platform/WallClock.h"
+#include "engine/ui/Notices.h"
 
 #include <filesystem>
 #include <memory>
