@@ -1,5 +1,8 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/Log.h"
+#include "engine/serialization/AtomicFile.h"
+
 #include <cstdlib>
 
 namespace Velmora {
@@ -7,8 +10,14 @@ namespace Velmora {
 Application::Application(std::string version, std::filesystem::path persistentDataPath)
     : version_(std::move(version))
     , dataPath_(std::move(persistentDataPath)) {
+    if (dataPath_.empty()) return;
     std::error_code ec;
-    if (!dataPath_.empty()) std::filesystem::create_directories(dataPath_, ec);
+    std::filesystem::create_directories(dataPath_, ec);
+    // Writes killed midway leave their temporary files behind; the real files are whole either way.
+    const auto removed = Serialization::RemoveLeftoverTemporaries(dataPath_);
+    if (!removed.empty())
+        Log::Info("removed " + std::to_string(removed.size()) +
+                  " temporary file(s) of interrupted writes in " + dataPath_.string());
 }
 
 std::filesystem::path Application::DefaultDataPath(const std::string& appFolder) {

@@ -11,7 +11,8 @@ public:
     Application(std::string version, std::filesystem::path persistentDataPath);
 
     const std::string& version() const { return version_; }
-    // Created on first use. Saves and preferences live here.
+    // Created at construction, and cleared of temporary files that killed writes left. Saves and preferences
+    // live here.
     const std::filesystem::path& persistentDataPath() const { return dataPath_; }
 
     bool isPaused() const { return paused_; }

@@ -1,52 +1,20 @@
 #include "engine/platform/FileSystem.h"
 
-#include <cerrno>
+#include "engine/serialization/AtomicFile.h"
+
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace Velmora::FileSystem {
 
 std::optional<std::string> WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + temp.string() + ": " + std::strerror(errno);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string err = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return "cannot write " + temp.string() + ": " + err;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return "cannot flush " + temp.string() + ": " + err;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return "cannot replace " + path.string() + ": " + err;
-    }
-    // Make the rename itself durable.
-    if (const int dir =
-            ::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_CLOEXEC);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (auto written = Serialization::WriteFileAtomically(path, {data, bytes.size()}); !written)
+        return written.error().message;
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -15,11 +17,13 @@ Error SystemError(const std::string& what, const std::filesystem::path& path, in
     return Error{0, what + " " + path.string() + ": " + std::strerror(err)};
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+
 // Unique within the process by the counter and across live processes by the pid; a name left over by a
 // crashed process of the same pid is skipped by the caller (the create is exclusive).
 std::filesystem::path TempPathFor(const std::filesystem::path& path) {
     static std::atomic<std::uint32_t> counter{0};
-    auto name = path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+    auto name = path.filename().string() + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
                 std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
     return path.parent_path() / name;
 }
@@ -74,6 +78,28 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
         }
     }
     return Ok{};
+}
+
+std::vector<std::filesystem::path> RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> removed;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), done; !ec && it != done; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t mark = name.rfind(kTempMark);
+        if (mark == std::string::npos || !it->is_regular_file(ec)) continue;
+        const char* digits = name.data() + mark + kTempMark.size();
+        const char* end = name.data() + name.size();
+        long pid = 0;
+        const auto [next, err] = std::from_chars(digits, end, pid);
+        if (err != std::errc() || next == digits || (next != end && *next != '-')) continue;
+        // Another live process with this folder may be writing it now; our own pid is a leftover of an
+        // earlier process that had the same number.
+        if (pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            continue;
+        std::error_code rm;
+        if (std::filesystem::remove(it->path(), rm)) removed.push_back(it->path());
+    }
+    return removed;
 }
 
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {

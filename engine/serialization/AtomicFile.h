@@ -23,6 +23,10 @@ struct AtomicWriteOptions {
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            const AtomicWriteOptions& options = {});
 
+// Removes the temporary files that writes killed midway left in `folder` ("<name>.tmp-<pid>-<n>"), except
+// those of processes still running, which may be writing now. Returns the paths it removed.
+std::vector<std::filesystem::path> RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
 // The whole file; an error names the path and the system's reason.
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 

@@ -25,17 +25,17 @@ void SavingSystem::Save(const std::string& saveFile) {
 void SavingSystem::Load(const std::string& saveFile) {
     auto* versions = scene().FindObjectOfType<Managers::VersionManager>();
     if (!versions) {
-        Log::Error("SavingSystem: no VersionManager in the scene; the save is neither loaded nor deleted");
+        Log::Error(
+            "SavingSystem: no VersionManager in the scene; the save is neither loaded nor moved aside");
         return;
     }
-    const bool hasSavedVersion = versions->HasSavedVersion();
-    const bool newer = versions->IsNewer();
-    if (!hasSavedVersion && scene().platform().preferences().WasDamagedAtLoad()) {
-        // A lost store is not a first run: the save is all the progress that is left.
-        Log::Warning("save: the preferences were damaged, so the version of the last run is unknown; the "
-                     "save is restored, not deleted");
-    } else if (!hasSavedVersion || (newer && forceWipe)) {
-        Delete(saveFile);
+    // No stored version is a first run or a lost preference store: whatever save is there is restored.
+    if (forceWipe && versions->HasSavedVersion() && versions->IsNewer()) {
+        const auto path = GetPathFromSaveFile(saveFile);
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            SetAside(path, "this version starts a new game",
+                     "This version starts a new game. Your previous progress is kept as ");
         return;
     }
     if (std::optional<S::SaveDocument> state = LoadFile(saveFile)) RestoreState(*state);
@@ -44,12 +44,24 @@ void SavingSystem::Load(const std::string& saveFile) {
 void SavingSystem::Delete(const std::string& saveFile) {
     const auto path = GetPathFromSaveFile(saveFile);
     std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (ec) Log::Error("save: cannot delete " + path.string() + ": " + ec.message());
+    if (std::filesystem::exists(path, ec))
+        SetAside(path, "cleared", "The saved game was cleared. It is kept as ");
 }
 
 std::filesystem::path SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const {
     return scene().platform().application().persistentDataPath() / (saveFile + ".sav");
+}
+
+bool SavingSystem::SetAside(const std::filesystem::path& path, const std::string& why,
+                            const std::string& notice) {
+    const auto aside = FileSystem::MoveAside(path);
+    if (aside.empty()) {
+        Log::Error("save: " + path.string() + " " + why + " but cannot be moved aside; it is left untouched");
+        return false;
+    }
+    Log::Error("save: " + path.string() + " " + why + "; kept as " + aside.string());
+    scene().platform().notices().Show(notice + aside.filename().string() + ".");
+    return true;
 }
 
 std::optional<S::SaveDocument> SavingSystem::LoadFile(const std::string& saveFile) {
@@ -65,27 +77,34 @@ std::optional<S::SaveDocument> SavingSystem::LoadFile(const std::string& saveFil
     } else {
         return std::move(*doc);
     }
-    const auto aside = FileSystem::MoveAside(path);
-    if (aside.empty()) {
-        Log::Error("save: " + path.string() + " cannot be read (" + problem +
-                   ") nor moved aside; it is left untouched and nothing is saved over it");
+    if (!SetAside(path, "cannot be read (" + problem + "); the game goes on from the scene's values",
+                  "Your saved game could not be read and a new game has started. The old file is kept as ")) {
+        ReportWriteFailure(path, "it cannot be read nor moved aside");
         return std::nullopt;
     }
-    Log::Error("save: " + path.string() + " cannot be read (" + problem + "); kept as " + aside.string() +
-               ", the game goes on from the scene's values and the next save writes a new file");
     return S::SaveDocument{};
 }
 
 void SavingSystem::SaveFile(const std::string& saveFile, const S::SaveDocument& state) {
     const auto path = GetPathFromSaveFile(saveFile);
     auto bytes = S::WriteSave(state);
-    if (!bytes) {
-        Log::Error("save: a state cannot be written (" + bytes.error().ToString() + "); " + path.string() +
-                   " is left as it was");
-        return;
-    }
+    if (!bytes)
+        return ReportWriteFailure(path, "a state cannot be written (" + bytes.error().ToString() + ")");
     if (auto written = S::WriteFileAtomically(path, *bytes, writeOptions); !written)
-        Log::Error("save: " + written.error().message + "; " + path.string() + " is left as it was");
+        return ReportWriteFailure(path, written.error().message);
+    if (writeFailing_) Log::Info("save: " + path.string() + " written again");
+    writeFailing_ = false;
+}
+
+void SavingSystem::ReportWriteFailure(const std::filesystem::path& path, const std::string& reason) {
+    if (writeFailing_) return;
+    writeFailing_ = true;
+    Log::Error("save: progress not saved: " + reason + "; " + path.string() + " is left as it was");
+    // The system's reason ("No space left on device") is the part the player can act on.
+    const std::size_t colon = reason.rfind(": ");
+    const std::string shortReason = colon == std::string::npos ? "" : " (" + reason.substr(colon + 2) + ")";
+    scene().platform().notices().Show("Your progress could not be saved" + shortReason + ". The last save, " +
+                                      path.filename().string() + ", is kept as it was.");
 }
 
 void SavingSystem::CaptureState(S::SaveDocument& state) {

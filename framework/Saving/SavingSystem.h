@@ -14,22 +14,24 @@ namespace Velmora::Saving {
 // reads them back. Saving is a merge: the file is read first and only the entries of entities (and of their
 // components) present now are replaced, so everything else in the file survives.
 //
-// A file that cannot be read is moved aside as "<name>.sav.bad-<unix time>" and reported once; the game goes
-// on with its scene values and the next save writes a good file. A write replaces the file atomically, so a
-// failed or interrupted save leaves the previous file as it was.
+// The player's progress is never deleted: a file that cannot be read, or one a new version starts over from,
+// is moved aside as "<name>.sav.bad-<unix time>". Each such move, and a save that cannot be written, prints
+// one line and shows a notice naming the kept copy. A write replaces the file atomically, so a failed or
+// interrupted save leaves the previous file as it was.
 class SavingSystem : public Component {
 public:
-    // Set in the scene: delete the save at load when the app's version differs from the previous run's.
+    // Set in the scene: start over (the old save moved aside) when the app's version differs from the one the
+    // previous run stored. A run with no stored version (first run, lost preferences) restores what is there.
     bool forceWipe = false;
     // How saves reach the disk. Tests fail the write midway; the benchmark times the flush apart.
     Serialization::AtomicWriteOptions writeOptions;
 
     // All take a save name ("save"), not a path. Failures are reported through Log, never thrown.
     void Save(const std::string& saveFile);
-    // Restores every entity that has an entry, or deletes the file on a first run (no saved version, unless
-    // the preference store was found damaged at this start) and on a version change with forceWipe.
-    // Needs the scene's VersionManager; without it nothing is deleted or restored.
+    // Restores every entity that has an entry; with forceWipe and a changed version it moves the file aside
+    // instead. Needs the scene's VersionManager; without it nothing is moved or restored.
     void Load(const std::string& saveFile);
+    // Moves the file aside (kept, never removed), so the next start begins fresh.
     void Delete(const std::string& saveFile);
     std::filesystem::path GetPathFromSaveFile(const std::string& saveFile) const;
 
@@ -41,6 +43,12 @@ private:
     void SaveFile(const std::string& saveFile, const Serialization::SaveDocument& state);
     void CaptureState(Serialization::SaveDocument& state);
     void RestoreState(const Serialization::SaveDocument& state);
+    // Moves the file aside, reports `why` with the kept copy's name and shows it; false when it stayed.
+    bool SetAside(const std::filesystem::path& path, const std::string& why, const std::string& notice);
+    void ReportWriteFailure(const std::filesystem::path& path, const std::string& reason);
+
+    // A failing write is reported once, not at every autosave, until a write succeeds again.
+    bool writeFailing_ = false;
 };
 
 } // namespace Velmora::Saving

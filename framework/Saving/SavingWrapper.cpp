@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "framework/Saving/SavingSystem.h"
 
 namespace Velmora::Saving {
 
 void SavingWrapper::Save() {
+    sinceWrite_ = 0.0f;
+    saveRequested_ = false;
     if (SavingSystem* system = System()) system->Save(defaultSaveFile);
 }
 
@@ -18,12 +21,25 @@ void SavingWrapper::Delete() {
     if (SavingSystem* system = System()) system->Delete(defaultSaveFile);
 }
 
+SavingWrapper::SavingWrapper() {
+    RequestHooks(HookUpdate);
+}
+
 void SavingWrapper::Awake() {
     Load();
 }
 
+void SavingWrapper::Update() {
+    sinceWrite_ += time().deltaTime;
+    if (sinceWrite_ >= autosaveInterval || (saveRequested_ && sinceWrite_ >= minSaveGap)) Save();
+}
+
 void SavingWrapper::OnApplicationPause(bool) {
     Save();
+}
+
+void RequestSave(Scene& scene) {
+    if (auto* wrapper = scene.FindObjectOfType<SavingWrapper>(true)) wrapper->RequestSave();
 }
 
 SavingSystem* SavingWrapper::System() const {

@@ -120,8 +120,9 @@ void StoreUI::Wear(const StoreItem& storeItem) {
 }
 
 void StoreUI::SaveGame() {
+    // Merged with other saves of the moment (a purchase and putting it on come together).
     if (auto* wrapper = scene().FindObjectOfType<Saving::SavingWrapper>(true))
-        wrapper->Save();
+        wrapper->RequestSave();
     else
         Log::Error("StoreUI on '" + gameObject().name + "': the scene has no SavingWrapper to save with");
 }

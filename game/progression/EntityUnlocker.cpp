@@ -8,6 +8,7 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Managers/VibrationsManager.h"
+#include "framework/Saving/SavingWrapper.h"
 #include "framework/Saving/StateAccess.h"
 #include "framework/Saving/StateCheck.h"
 #include "game/player/PlayerController.h"
@@ -92,6 +93,7 @@ void EntityUnlocker::UnlockProcess(Velmora::Currency::CurrencyManager& currency)
     if (remainingPrice <= 0) {
         remainingPrice = 0;
         SetLocked(false, true);
+        Velmora::Saving::RequestSave(scene());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "framework/Saving/SavingWrapper.h"
 #include "framework/Saving/StateAccess.h"
 #include "framework/Saving/StateCheck.h"
 #include "game/progression/StaffManager.h"
@@ -61,6 +62,7 @@ bool OfficeHRUI::TryUpgrade(const Upgrade& upgrade, std::int32_t& level) {
     Velmora::Currency::CurrencyManager* currency = currencyManager.Get();
     if (!currency || !upgrade.TryPurchase(level, *currency)) return false;
     UpdateCards();
+    Velmora::Saving::RequestSave(scene());
     return true;
 }
 

@@ -46,6 +46,30 @@ TEST_F(AtomicFileTest, AWriteFailingAtAnyPointKeepsTheOldFile) {
     }
 }
 
+TEST_F(AtomicFileTest, LeftoverTemporariesOfDeadWritersAreRemovedOthersStay) {
+    const std::string live = std::to_string(::getppid()); // still running: it may be writing now
+    const std::string dead = "999999999";                 // above any pid the kernel hands out
+    const std::string own = std::to_string(::getpid());   // a process before us that had our number
+    const struct {
+        std::string name;
+        bool removed;
+    } files[] = {
+        {"save.sav.tmp-" + dead + "-0", true},
+        {"prefs.json.tmp-" + dead, true},
+        {"save.sav.tmp-" + own + "-4", true},
+        {"save.sav.tmp-" + live + "-1", false},
+        {"save.sav", false},
+        {"notes.tmp-draft", false},
+        {"save.sav.bad-1700000000", false},
+    };
+    for (const auto& f : files)
+        ASSERT_TRUE(WriteFileAtomically(dir_ / f.name, std::vector<std::uint8_t>(3, 7)).ok());
+    const auto removed = RemoveLeftoverTemporaries(dir_);
+    for (const auto& f : files)
+        EXPECT_EQ(fs::exists(dir_ / f.name), !f.removed) << f.name;
+    EXPECT_EQ(removed.size(), 3u);
+}
+
 TEST_F(AtomicFileTest, ErrorsNameThePath) {
     auto r = ReadFileBytes(dir_ / "missing.sav");
     ASSERT_FALSE(r.ok());

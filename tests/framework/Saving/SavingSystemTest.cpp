@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <unistd.h>
 
 using namespace SavingTest;
 using Velmora::GameObject;
@@ -29,23 +30,30 @@ S::OpaqueValue OpaqueString(const std::string& text) {
     return v;
 }
 
-TEST_F(SavingSystemTest, FirstRunDeletesAnOldFileAndTheFirstSaveHoldsOnlyTheCurrentEntities) {
-    Document old; // the preference store was cleared, the save file stayed
+TEST_F(SavingSystemTest, WithoutAStoredVersionAReadableSaveIsRestoredNeverDeleted) {
+    Document old; // the preference store was deleted or lost; the save file stayed
     old["a"]["SavingTest.Counter"] = 99;
-    old["gone"]["SavingTest.Counter"] = 99;
+    old["gone"]["SavingTest.Counter"] = 98;
     WriteFile(old);
-    Counter* counter = nullptr;
-    Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
-    EXPECT_FALSE(std::filesystem::exists(SavePath()));
-    EXPECT_EQ(counter->value, 7);
-    EXPECT_EQ(counter->restores, 0);
-    EXPECT_EQ(platform().preferences().GetString("current_version"), "1.0");
+    for (bool wipe : {false, true}) { // forceWipe only starts over from a version that was stored
+        SCOPED_TRACE(wipe ? "forceWipe" : "no forceWipe");
+        NewScene();
+        platform().preferences().DeleteAll();
+        forceWipe = wipe;
+        Counter* counter = nullptr;
+        Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
+        EXPECT_EQ(counter->value, 99);
+        EXPECT_EQ(platform().preferences().GetString("current_version"), "1.0");
+        EXPECT_TRUE(platform().notices().shown().empty());
 
-    counter->value = 3;
-    Pause();
-    Document expected;
-    expected["a"]["SavingTest.Counter"] = 3;
-    EXPECT_EQ(ReadFile(), expected);
+        counter->value = 3;
+        Pause();
+        Document expected = old;
+        expected["a"]["SavingTest.Counter"] = 3;
+        EXPECT_EQ(ReadFile(), expected);
+        WriteFile(old);
+    }
+    EXPECT_TRUE(FilesStartingWith("save.sav.bad").empty());
 }
 
 TEST_F(SavingSystemTest, AMissingOrEmptyFileRestoresNothingAndTheNextSaveWritesAFullFile) {
@@ -277,6 +285,7 @@ TEST_F(SavingSystemTest, AnUnreadableFileIsKeptAsideTheGameStartsAndTheNextSaveI
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NewScene();
+        platform().notices().DismissAll();
         MarkVersionSeen();
         WriteBytes(c.bytes);
         LogCapture log;
@@ -288,6 +297,8 @@ TEST_F(SavingSystemTest, AnUnreadableFileIsKeptAsideTheGameStartsAndTheNextSaveI
         const auto aside = FilesStartingWith("save.sav.bad-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(*S::ReadFileBytes(aside[0]), c.bytes);
+        ASSERT_EQ(platform().notices().shown().size(), 1u);
+        EXPECT_THAT(platform().notices().shown()[0].text, ::testing::HasSubstr(aside[0].filename().string()));
 
         counter->value = 4;
         Pause();
@@ -299,24 +310,50 @@ TEST_F(SavingSystemTest, AnUnreadableFileIsKeptAsideTheGameStartsAndTheNextSaveI
     }
 }
 
-TEST_F(SavingSystemTest, AWriteThatFailsAnywhereLeavesTheOldFileIntact) {
+TEST_F(SavingSystemTest, AWriteThatFailsAnywhereLeavesTheOldFileIntactAndIsReportedOnce) {
     Counter* counter = nullptr;
     Run([&] { counter = Entity<Counter, Pose>("a").GetComponent<Counter>(); });
     Pause();
     const auto old = FileBytes();
+    LogCapture log;
     for (std::size_t cut : {std::size_t{0}, std::size_t{1}, old.size() / 2, old.size() - 1}) {
         SCOPED_TRACE("write fails after " + std::to_string(cut) + " bytes");
         counter->value = 500;
         saving->writeOptions.failAfterBytes = cut;
-        LogCapture log;
         Pause();
         EXPECT_EQ(FileBytes(), old);
-        EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_EQ(FilesStartingWith("save.sav").size(), 1u); // no temporary file left over
     }
+    // Every autosave fails the same way: one line and one notice, not one per attempt.
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    ASSERT_EQ(platform().notices().shown().size(), 1u);
+    EXPECT_THAT(platform().notices().shown()[0].text, ::testing::HasSubstr("save.sav, is kept"));
     saving->writeOptions.failAfterBytes = static_cast<std::size_t>(-1);
     Pause();
     EXPECT_EQ(std::get<std::int32_t>(ReadFile()["a"]["SavingTest.Counter"]), 500);
+    // Working again, a later failure is news again.
+    saving->writeOptions.failAfterBytes = 0;
+    Pause();
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+TEST_F(SavingSystemTest, AFolderThatRefusesWritesIsReportedAndTheSaveKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    Counter* counter = nullptr;
+    Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
+    Pause();
+    const auto old = FileBytes();
+    std::filesystem::permissions(dataDir(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    counter->value = 12;
+    LogCapture log;
+    Pause();
+    std::filesystem::permissions(dataDir(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(FileBytes(), old);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    ASSERT_EQ(platform().notices().shown().size(), 1u);
+    EXPECT_THAT(platform().notices().shown()[0].text, ::testing::HasSubstr("(Permission denied)"));
 }
 
 TEST_F(SavingSystemTest, DamagedPreferencesRestoreTheSaveInsteadOfDeletingIt) {
@@ -334,10 +371,10 @@ TEST_F(SavingSystemTest, DamagedPreferencesRestoreTheSaveInsteadOfDeletingIt) {
     Run(entities);
     EXPECT_EQ(counter->value, 55);
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
-    EXPECT_TRUE(log.Contains("preferences were damaged"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1); // the store's own line; the save has nothing to report
 }
 
-TEST_F(SavingSystemTest, AVersionChangeDeletesTheSaveOnlyWithForceWipe) {
+TEST_F(SavingSystemTest, AVersionChangeStartsOverOnlyWithForceWipeAndKeepsTheOldSave) {
     const struct {
         bool forceWipe;
         const char* stored;
@@ -346,17 +383,40 @@ TEST_F(SavingSystemTest, AVersionChangeDeletesTheSaveOnlyWithForceWipe) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.forceWipe ? "forceWipe, " : "") + "stored " + c.stored);
         NewScene();
+        platform().notices().DismissAll();
+        for (const auto& p : FilesStartingWith("save.sav"))
+            std::filesystem::remove(p);
         forceWipe = c.forceWipe;
         MarkVersionSeen(c.stored);
         Document doc;
         doc["a"]["SavingTest.Counter"] = 3;
         WriteFile(doc);
+        const auto bytes = FileBytes();
         Counter* counter = nullptr;
         Run([&] { counter = Entity<Counter>("a").GetComponent<Counter>(); });
         EXPECT_EQ(counter->value, c.restored ? 3 : 7);
         EXPECT_EQ(std::filesystem::exists(SavePath()), c.restored);
+        const auto aside = FilesStartingWith("save.sav.bad-");
+        ASSERT_EQ(aside.size(), c.restored ? 0u : 1u);
+        if (!c.restored) {
+            EXPECT_EQ(*S::ReadFileBytes(aside[0]), bytes);
+            ASSERT_EQ(platform().notices().shown().size(), 1u);
+            EXPECT_THAT(platform().notices().shown()[0].text,
+                        ::testing::HasSubstr(aside[0].filename().string()));
+        }
         EXPECT_EQ(platform().preferences().GetString("current_version"), "1.0");
     }
+}
+
+TEST_F(SavingSystemTest, DeleteKeepsTheFileAside) {
+    Run([&] { Entity<Counter>("a"); });
+    Pause();
+    const auto bytes = FileBytes();
+    wrapper->Delete();
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    const auto aside = FilesStartingWith("save.sav.bad-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(*S::ReadFileBytes(aside[0]), bytes);
 }
 
 TEST_F(SavingSystemTest, WithoutItsCollaboratorsNothingIsDeletedRestoredOrWritten) {

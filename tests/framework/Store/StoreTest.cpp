@@ -120,6 +120,7 @@ TEST_F(StoreTest, BuyingPaysThePriceAddsTheNameSavesAndShowsUse) {
     ASSERT_EQ(balance.count(), 1u);
     EXPECT_EQ(balance.calls[0], std::make_tuple(1000, 700));
     EXPECT_EQ(store->purchasedItems, (std::vector<std::string>{"Classic", "Mint"}));
+    Seconds(5.0f); // the purchase's save is merged with others of the moment: written within the gap
     EXPECT_EQ(ReadFile()["store"]["Velmora.Store.StoreUI"],
               S::StateValue(S::StringList{{"Classic", "Mint"}}));
     EXPECT_EQ(Panel()[1], (Shown{"Mint", "Use", false, true}));
@@ -138,6 +139,7 @@ TEST_F(StoreTest, UseWearsTheItemSavesAndTheOwnedListSurvivesARestart) {
     EXPECT_EQ(audio().played[0].clip, "use");
     EXPECT_EQ(platform().preferences().GetString("store_item_in_use"), "Mint");
     // The saved state keeps its format: the owned names only.
+    Seconds(5.0f);
     EXPECT_EQ(ReadFile()["store"]["Velmora.Store.StoreUI"],
               S::StateValue(S::StringList{{"Classic", "Mint"}}));
     EXPECT_EQ(Panel(), (std::vector<Shown>{{"Classic", "Use", false, true},
