@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "game/scene/ShopData.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ private:
     void Saving();
     void Reserved();
     void Tutorial();
+    std::function<bool()> TutorialCheck(const ShopLayout::TutorialMarker& marker);
 
     Velmora::Scene& scene_;
     const ShopData& data_;

@@ -7,7 +7,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/Saving/SaveableEntity.h"
+#include "game/customers/Table.h"
 #include "game/money/MoneyZone.h"
+#include "game/products/ProductCollector.h"
+#include "game/progression/EntityUnlocker.h"
 #include "game/progression/UnlockableEntity.h"
 #include "game/scene/ShopBuilder.h"
 #include "game/scene/ShopDriveThru.h"
@@ -20,6 +23,7 @@
 #include "game/stations/ProductPickupArea.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialPart.h"
+#include "game/workers/WorkerPlayer.h"
 
 #include <stdexcept>
 
@@ -163,6 +167,45 @@ void ShopBuilder::DriveThru() {
     stats_.packsSold = [laneRef] { return laneRef ? laneRef->packsSold : 0; };
 }
 
+// Whether the player did what a marker asks; none for a marker cleared by walking into it. Names were
+// checked with the data.
+std::function<bool()> ShopBuilder::TutorialCheck(const ShopLayout::TutorialMarker& m) {
+    if (m.asks == "pickUp") {
+        const Velmora::Ref<ProductCollector> carried(player_->GetComponent<ProductCollector>());
+        return [carried] { return carried && carried->IsCarryingProducts(); };
+    }
+    Velmora::GameObject* target = nullptr;
+    for (std::size_t i = 0; i < layout_.tables.size(); ++i) {
+        if (layout_.tables[i].id == m.target) target = tables_[i];
+        if (layout_.tables[i].moneyId == m.target)
+            target = &tables_[i]->GetComponent<Table>()->moneyZone->gameObject();
+    }
+    for (std::size_t i = 0; i < layout_.unlockSpots.size(); ++i)
+        if (layout_.unlockSpots[i].id == m.target) target = spots_[i];
+    if (!target && layout_.driveThru.present && layout_.driveThru.moneyId == m.target)
+        target = scene_.Find(m.target);
+    if (m.asks == "serve") {
+        const Velmora::Ref<Table> table(target ? target->GetComponent<Table>() : nullptr);
+        const Velmora::Ref<ProductDropArea> counter(target ? target->GetComponent<ProductDropArea>()
+                                                           : nullptr);
+        // Cups on the counter, or already turned into money.
+        return [table, counter] {
+            const MoneyZone* pile = table ? table->moneyZone.Get() : nullptr;
+            return (counter && counter->HasProducts()) ||
+                   (pile && (pile->GetMoneyAmount() > 0 || pile->billsCollected > 0));
+        };
+    }
+    if (m.asks == "collect") {
+        const Velmora::Ref<MoneyZone> pile(target ? target->GetComponent<MoneyZone>() : nullptr);
+        return [pile] { return pile && pile->billsCollected > 0; };
+    }
+    if (m.asks == "pay") {
+        const Velmora::Ref<EntityUnlocker> spot(target ? target->GetComponent<EntityUnlocker>() : nullptr);
+        return [spot] { return spot && spot->IsPaid(); };
+    }
+    return {};
+}
+
 void ShopBuilder::Tutorial() {
     const ShopLayout::Tutorial& t = layout_.tutorial;
     if (t.id.empty()) return;
@@ -203,6 +246,7 @@ void ShopBuilder::Tutorial() {
         part.moveCameraOnStart = m.moveCameraOnStart;
         part.distanceToShowCamera = t.distanceToShowCamera;
         part.cameraHoldSeconds = t.cameraHoldSeconds;
+        part.isDone = TutorialCheck(m);
         manager.tutorials.emplace_back(part);
     }
     const Velmora::Ref<TutorialManager> managerRef(manager);

@@ -55,6 +55,11 @@ struct ShopLayout {
     struct TutorialMarker {
         glm::vec3 position{0.0f};
         bool moveCameraOnStart = false;
+        // What clears it: "pickUp" (the player carries a cup), "serve" (the target table got cups),
+        // "collect" (money taken from the target pile), "pay" (the target unlock spot paid); empty: walking
+        // in.
+        std::string asks;
+        std::string target; // a table id, a pile's moneyId or a spot id, as asks wants
     };
     struct Tutorial {
         std::string id; // saveable identifier; empty: no tutorial

@@ -14,6 +14,7 @@
 #include "game/stations/DriveThruStation.h"
 
 #include <cmath>
+#include <set>
 
 using Velmora::GameObject;
 using Velmora::PrimitiveType;
@@ -54,13 +55,48 @@ void ReadDriveThru(const DataNode& d, ShopLayout::DriveThru& out) {
         d.FailAt("packSlots", "a pack with at least one slot (" + pack + ")");
 }
 
-void ReadTutorial(const DataNode& t, ShopLayout::Tutorial& out) {
+// The names a marker's action may target, by action.
+std::set<std::string> TutorialTargets(const std::string& asks, const ShopLayout& layout) {
+    std::set<std::string> names;
+    if (asks == "serve")
+        for (const auto& table : layout.tables)
+            names.insert(table.id);
+    if (asks == "collect") {
+        for (const auto& table : layout.tables)
+            names.insert(table.moneyId);
+        if (layout.driveThru.present) names.insert(layout.driveThru.moneyId);
+    }
+    if (asks == "pay")
+        for (const auto& spot : layout.unlockSpots)
+            names.insert(spot.id);
+    return names;
+}
+
+void ReadTutorial(const DataNode& t, ShopLayout& layout) {
+    ShopLayout::Tutorial& out = layout.tutorial;
     out.id = t.String("id");
     out.distanceToShowCamera = t.FloatOr("distanceToShowCamera", 5.0f, 0.0f, 1000.0f);
     out.cameraHoldSeconds = t.FloatOr("cameraHoldSeconds", 1.0f, 0.0f, 30.0f);
     const DataNode markers = t.Array("markers");
-    for (std::size_t i = 0; i < markers.size(); ++i)
-        out.markers.push_back({markers[i].Vec3("position"), markers[i].BoolOr("moveCameraOnStart", false)});
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const DataNode m = markers[i];
+        ShopLayout::TutorialMarker marker{m.Vec3("position"), m.BoolOr("moveCameraOnStart", false), {}, {}};
+        if (m.Has("asks")) {
+            marker.asks = m.String("asks");
+            if (marker.asks != "pickUp" && marker.asks != "serve" && marker.asks != "collect" &&
+                marker.asks != "pay")
+                m.FailAt("asks", "pickUp, serve, collect or pay");
+            if (marker.asks != "pickUp") {
+                marker.target = m.String("target");
+                if (!TutorialTargets(marker.asks, layout).contains(marker.target))
+                    m.FailAt("target", std::string(marker.asks == "serve"     ? "a table's id"
+                                                   : marker.asks == "collect" ? "a money pile's moneyId"
+                                                                              : "an unlock spot's id") +
+                                           " (found '" + marker.target + "')");
+            }
+        }
+        out.markers.push_back(marker);
+    }
 }
 
 GameObject& Bubble(Velmora::Scene& scene, Velmora::Transform& parent, glm::vec3 local) {
@@ -88,7 +124,7 @@ GameObject& Bubble(Velmora::Scene& scene, Velmora::Transform& parent, glm::vec3 
 
 void ReadDriveThruAndTutorial(const DataNode& root, ShopLayout& layout) {
     if (root.Has("driveThru")) ReadDriveThru(root.Object("driveThru"), layout.driveThru);
-    if (root.Has("tutorial")) ReadTutorial(root.Object("tutorial"), layout.tutorial);
+    if (root.Has("tutorial")) ReadTutorial(root.Object("tutorial"), layout);
 }
 
 Velmora::Prefab DriveThruCarPrefab(glm::vec4 color) {

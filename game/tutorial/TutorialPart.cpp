@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 void TutorialPart::Awake() {
+    RequestHooks(Velmora::HookUpdate);
     tutorialManager = scene().FindObjectOfType<TutorialManager>(true);
     joystick = scene().FindObjectOfType<FreeJoystick>(true);
     if (Velmora::Transform* panel = tutorialPanel.Get()) {
@@ -50,8 +51,15 @@ void TutorialPart::OnDisable() {
     EndCut();
 }
 
+void TutorialPart::Update() {
+    if (isDone && isDone()) Clear();
+}
+
 void TutorialPart::OnTriggerEnter(Velmora::Collider& other) {
-    if (!other.GetComponent<PlayerController>()) return;
+    if (!isDone && other.GetComponent<PlayerController>()) Clear();
+}
+
+void TutorialPart::Clear() {
     if (TutorialManager* manager = scene().FindObjectOfType<TutorialManager>(true)) manager->ShowNextPart();
     gameObject().SetActive(false);
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <functional>
+
 namespace Velmora {
 class Collider;
 class GameObject;
@@ -13,7 +15,9 @@ class FreeJoystick;
 class TutorialManager;
 
 // One step of the tutorial: a marker with a trigger zone and a bobbing panel. Its object starts inactive;
-// the manager shows it. The player walking into the zone shows the next part, then hides this one.
+// the manager shows it. A part that asks for an action (isDone set) is cleared by that action, checked every
+// frame while it shows, wherever the player stands; any other part by the player walking into its zone.
+// Clearing shows the next part, then hides this one.
 //
 // Shown far from the player (beyond distanceToShowCamera), it cuts the view to tutorialCamera for
 // cameraHoldSeconds with the joystick hidden. However the cut ends, by its time or cut short because the
@@ -32,6 +36,8 @@ public:
     float cameraHoldSeconds = 1.0f;
     Velmora::Ref<TutorialManager> tutorialManager; // found at creation
     Velmora::Ref<FreeJoystick> joystick;           // found at creation, inactive objects included
+    // Set in the scene: whether the action this part asks for has been done (the zone then clears nothing).
+    std::function<bool()> isDone;
 
     // Activates the part; with moveCamera, cuts the view to it when the player is farther than
     // distanceToShowCamera.
@@ -42,9 +48,11 @@ public:
 protected:
     void Awake() override;
     void OnDisable() override;
+    void Update() override;
     void OnTriggerEnter(Velmora::Collider& other) override;
 
 private:
+    void Clear();
     Velmora::Routine CameraRoutine();
     void EndCut();
 
