@@ -2,11 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/tweens/Tweens.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UITweens.h"
 #include "framework/Managers/RequiredReference.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 void CustomerAngryUI::Awake() {
     Velmora::Managers::RequiredReference(text, "CustomerAngryUI", "text").SetText("");
@@ -29,14 +31,26 @@ void CustomerAngryUI::Hide() {
     gameObject().SetActive(false);
 }
 
+// Each curse starts with its first letter and holds whole for the last letter's share of the time: the
+// bubble never shows empty between two curses.
 void CustomerAngryUI::DoTypeEffect() {
     Velmora::Text& label = Velmora::Managers::RequiredReference(text, "CustomerAngryUI", "text");
-    label.SetText("");
-    label.richText = true;
+    auto curse = std::make_shared<const std::string>(GetRandomText());
+    label.SetText(curse->substr(0, 1));
+    const Velmora::Ref<Velmora::Text> labelRef(label);
     const Velmora::Ref<CustomerAngryUI> self(this);
-    tween = Velmora::Tweens::TypeText(label, GetRandomText(), typeDuration).OnComplete([self] {
-        if (self) self->DoTypeEffect();
-    });
+    tween = Velmora::Tweens::To(
+                scene(), [] { return 0.0f; },
+                [labelRef, curse](float progress) {
+                    const auto letters =
+                        static_cast<std::size_t>(progress * static_cast<float>(curse->size()));
+                    if (Velmora::Text* t = labelRef.Get())
+                        t->SetText(curse->substr(0, std::clamp<std::size_t>(letters + 1, 1, curse->size())));
+                },
+                1.0f, typeDuration, &label)
+                .OnComplete([self] {
+                    if (self) self->DoTypeEffect();
+                });
 }
 
 std::string CustomerAngryUI::GetRandomText() {

@@ -1,5 +1,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Text.h"
 #include "framework/AI/AIMovement.h"
 #include "framework/AI/Path.h"
 #include "framework/Managers/GameplayManager.h"
@@ -17,6 +18,7 @@
 #include "support/SceneFixture.h"
 
 #include <glm/geometric.hpp>
+#include <optional>
 
 namespace {
 
@@ -283,6 +285,37 @@ TEST_F(CustomerFlowTest, NewcomerToAFullLineIsDestroyedAndStaysNamed) {
     Frames(1);
     EXPECT_FALSE(ref) << "destroyed in the same frame";
     EXPECT_EQ(shop.spawner->customers.size(), 2u);
+}
+
+// A shown bubble always has letters: from its first frame, between two curses, after a hide, and when a
+// guest's counter empties and fills again every few frames.
+TEST(AngryBubble, NeverShowsEmptyWhileShown) {
+    Velmora::Scene scene;
+    auto build = std::make_optional(scene.DeferAwake());
+    Velmora::GameObject& bubble = scene.CreateObject("Bubble");
+    auto& label = bubble.AddComponent<Velmora::Text>();
+    auto& angry = bubble.AddComponent<CustomerAngryUI>();
+    angry.text = &label;
+    build.reset();
+    std::size_t longest = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            scene.StepFrames(1, 1.0f / 60.0f);
+            if (!bubble.activeSelf()) continue;
+            ASSERT_FALSE(label.text.empty()) << "frame " << scene.time.frameCount;
+            longest = std::max(longest, label.text.size());
+        }
+    };
+    frames(60 * 3 + 7);
+    EXPECT_EQ(longest, static_cast<std::size_t>(CustomerAngryUI::symbolCount)) << "the whole curse shows";
+    angry.Hide();
+    frames(10);
+    bubble.SetActive(true);
+    EXPECT_FALSE(label.text.empty());
+    for (int i = 0; i < 30; ++i) {
+        bubble.SetActive(i % 3 != 0);
+        frames(1);
+    }
 }
 
 } // namespace
