@@ -30,7 +30,8 @@ void MoneyZone::Awake() {
 }
 
 int MoneyZone::GetMoneyAmount() const {
-    return static_cast<int>(moneyList.size());
+    const std::int64_t total = static_cast<std::int64_t>(moneyList.size()) + unshownBills_;
+    return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
 }
 
 Money& MoneyZone::CreateBill(Velmora::Transform* parent, bool atZone) {
@@ -83,7 +84,7 @@ void MoneyZone::PositionMoney(Velmora::Transform& origin, Money& money) {
 void MoneyZone::OnTriggerStay(Velmora::Collider& other) {
     if (!gameplayManager || !gameplayManager->IsGameRunning()) return;
     if (!other.GetComponent<PlayerController>()) return; // staff do not collect
-    if (isCollecting || moneyList.empty()) return;
+    if (isCollecting || GetMoneyAmount() == 0) return;
     CollectMoney();
 }
 
@@ -91,8 +92,9 @@ void MoneyZone::CollectMoney() {
     auto& currency = Velmora::Managers::RequiredReference(currencyManager, "MoneyZone", "currencyManager");
     const Store& shop = Velmora::Managers::RequiredReference(store, "MoneyZone", "store");
     isCollecting = true;
-    // Each bill is worth the price of this moment; 64 bits, then the balance saturates.
-    const auto bills = static_cast<std::int64_t>(moneyList.size());
+    // Each bill is worth the price of this moment, shown or not; 64 bits, then the balance saturates.
+    const auto bills = static_cast<std::int64_t>(moneyList.size()) + unshownBills_;
+    unshownBills_ = 0;
     const std::int64_t amount = static_cast<std::int64_t>(shop.GetPrice()) * bills;
     currency.AddCurrency(amount);
     billsCollected += bills;
@@ -123,15 +125,16 @@ void MoneyZone::CollectMoney(Money& money) {
 }
 
 Velmora::Serialization::StateValue MoneyZone::CaptureState() {
-    return static_cast<std::int32_t>(moneyList.size());
+    return static_cast<std::int32_t>(GetMoneyAmount());
 }
 
 void MoneyZone::RestoreState(const Velmora::Serialization::StateValue& state) {
     const std::int32_t saved = Velmora::Saving::ReadInt32(state);
     Velmora::Saving::StateCheck check("MoneyZone on '" + gameObject().name + "'");
     if (!check.InRange(saved, 0, std::numeric_limits<std::int32_t>::max(), "bill count")) return;
-    const std::int32_t count = check.Clamp(saved, 0, kMaxRestoredBills, "bill count");
-    for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t shown = std::min(saved, kMaxShownBills);
+    unshownBills_ += saved - shown;
+    for (std::int32_t i = 0; i < shown; ++i) {
         Money& money = CreateBill(nullptr, true);
         moneyList.emplace_back(money);
         PositionMoney(transform(), money);

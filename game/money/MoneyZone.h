@@ -30,8 +30,9 @@ class Store;
 // the number of bills.
 class MoneyZone : public Velmora::Component, public Velmora::Saving::ISaveable {
 public:
-    // A restored pile larger than this is clamped (no play piles up that many between two saves).
-    static constexpr std::int32_t kMaxRestoredBills = 2'000;
+    // A restored pile shows at most this many bill objects; the rest are counted, saved and paid all the
+    // same.
+    static constexpr std::int32_t kMaxShownBills = 2'000;
 
     Velmora::Prefab moneyPrefab;                           // set in the scene: a bill (Money at its root)
     Velmora::Ref<Velmora::Transform> moneyPositionsHolder; // set in the scene: each direct child is a stack
@@ -52,11 +53,12 @@ public:
 
     // moneyObjectAmount new bills, created under `origin` and sliding onto the pile.
     void AddMoney(Velmora::Transform& origin);
+    // Every bill on the pile, shown or not.
     int GetMoneyAmount() const;
 
     Velmora::Serialization::StateValue CaptureState() override;
-    // Rebuilds the saved number of bills at once, on top of any already there. A negative count is
-    // reported and ignored; one above kMaxRestoredBills is reported and clamped.
+    // Rebuilds the saved number of bills at once, on top of any already there: up to kMaxShownBills as
+    // objects, the rest counted only. A negative count is reported and ignored.
     void RestoreState(const Velmora::Serialization::StateValue& state) override;
     std::string_view SaveKey() const override { return "MoneyZone"; }
 
@@ -71,5 +73,6 @@ private:
     void CollectMoney(Money& money);
     float BillHeight(Money& money);
 
-    float billHeight_ = -1.0f; // the template's height, measured on the first bill
+    float billHeight_ = -1.0f;      // the template's height, measured on the first bill
+    std::int64_t unshownBills_ = 0; // restored beyond kMaxShownBills: on the pile without an object
 };

@@ -116,10 +116,8 @@ TEST_F(MoneyZoneTest, SavedPileIsRebuiltAtOnceAndDamagedCountsAreChecked) {
         int bills;
         int warnings;
     };
-    const Case cases[] = {{7, 7, 0},
-                          {0, 0, 0},
-                          {-3, 0, 1},
-                          {MoneyZone::kMaxRestoredBills + 5, MoneyZone::kMaxRestoredBills, 1}};
+    const Case cases[] = {
+        {7, 7, 0}, {0, 0, 0}, {-3, 0, 1}, {MoneyZone::kMaxShownBills + 5, MoneyZone::kMaxShownBills + 5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         NewScene();
@@ -140,6 +138,23 @@ TEST_F(MoneyZoneTest, SavedPileIsRebuiltAtOnceAndDamagedCountsAreChecked) {
     EXPECT_THROW(pile->RestoreState(Velmora::Serialization::Record{"EntityUnlocker+SaveData", {}}),
                  Velmora::Saving::StateError);
     EXPECT_EQ(pile->SaveKey(), Velmora::Saving::FullTypeName(typeid(*pile)));
+}
+
+TEST_F(MoneyZoneTest, APileAboveWhatIsShownKeepsSavesAndPaysItsFullCount) {
+    const std::int32_t saved = MoneyZone::kMaxShownBills + 5;
+    pile->RestoreState(Velmora::Serialization::StateValue{saved});
+    EXPECT_EQ(static_cast<std::int32_t>(pile->moneyList.size()), MoneyZone::kMaxShownBills);
+    pile->AddMoney(*origin); // play goes on piling up on top
+    EXPECT_EQ(pile->GetMoneyAmount(), saved + 5);
+    EXPECT_EQ(std::get<std::int32_t>(pile->CaptureState()), saved + 5);
+    shop.store->SetPrice(3);
+    const int before = Balance();
+    shop.managers.gameplay->StartGame();
+    shop.PutPlayerAt(shop.PileOf(0));
+    Frames(3);
+    EXPECT_EQ(Balance() - before, 3 * (saved + 5));
+    EXPECT_EQ(pile->GetMoneyAmount(), 0);
+    EXPECT_EQ(std::get<std::int32_t>(pile->CaptureState()), 0);
 }
 
 TEST_F(MoneyZoneTest, PriceTimesBillsSaturatesTheBalance) {
