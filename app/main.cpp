@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include "app/ScratchFolder.h"
 #include "app/ShakeHaptics.h"
 #include "app/WindowGame.h"
 #include "app/audio/SynthAudio.h"
@@ -124,7 +125,17 @@ int main(int argc, char** argv) {
     CLI::App* save = CoffeeShop::AddSaveCommands(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     if (save->parsed()) return exitCode;
-    if (!demo.empty()) return CoffeeShop::Demos::RunDemo({demo, runHeadless, headless.seed});
+    // Only a plain windowed game is the player's: every other run gets a folder of its own.
+    std::optional<CoffeeShop::ScratchFolder> scratch;
+    if (dataDir.empty() && (!demo.empty() || !screenshot.empty() || runHeadless || !HasDisplay())) {
+        if (scratch.emplace(); scratch->path().empty()) {
+            std::fprintf(stderr,
+                         "coffee-shop: cannot make a temporary data folder; give one with --data-dir\n");
+            return 1;
+        }
+        dataDir = scratch->path().string();
+    }
+    if (!demo.empty()) return CoffeeShop::Demos::RunDemo({demo, runHeadless, headless.seed, dataDir});
     headless.dataDir = dataDir;
     headless.assetsDir = FindAssets(assets);
     headless.timeline = timeline;

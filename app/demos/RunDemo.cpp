@@ -52,6 +52,7 @@ int RunDemo(const DemoOptions& options) {
     }
     Velmora::PlatformOptions platformOptions;
     platformOptions.persistent = false;
+    platformOptions.dataPath = options.dataDir;
     Velmora::Platform platform(std::move(platformOptions));
     platform.scenes().SetSeed(options.seed);
     demo->AddScenes(platform.scenes());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace CoffeeShop::Demos {
@@ -9,6 +10,7 @@ struct DemoOptions {
     std::string name; // "dialogues", "runner" or "action"
     bool headless = false;
     std::uint64_t seed = 1;
+    std::filesystem::path dataDir; // the run's own folder, never the player's
 };
 
 // Plays one kit's demo scene: in a window, or headless for its scripted time, ending with one JSON summary
