@@ -318,6 +318,12 @@ void Autopilot::Step(Velmora::Scene& scene) {
         pressed_ = false;
         return;
     }
+    // The shop opens at the first touch. A restored player may already stand where the first task wants them,
+    // and arriving lifts the finger: touch first, so the game runs before any task is taken up.
+    if (gameplay && !gameplay->IsGameRunning()) {
+        Press(scene, glm::vec2(0.0f));
+        return;
+    }
     if (Done(scene)) Choose(scene);
     if (task_ == Task::None) {
         Lift(scene);
