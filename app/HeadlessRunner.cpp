@@ -3,10 +3,10 @@
 #include "app/RunSummary.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
+#include "framework/Utilities/DataReader.h"
 #include "game/away/WelcomeBack.h"
 #include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/DataReader.h"
 #include "game/scene/ShopStats.h"
 
 #include <chrono>
@@ -50,7 +50,7 @@ int RunHeadless(const HeadlessOptions& options) {
     platform.scenes().SetSeed(options.seed);
     try {
         RegisterCoffeeShopScenes(platform, options.assetsDir);
-    } catch (const SceneDataError& e) {
+    } catch (const Velmora::Utilities::DataError& e) {
         std::fprintf(stderr, "coffee-shop: bad shop data: %s\n", e.what());
         return 2;
     }

@@ -12,12 +12,13 @@
 #include "engine/platform/Platform.h"
 #include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/DataReader.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/LoadingScene.h"
 #include "game/scene/ShopPanels.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,34 @@
 #include <unistd.h>
 
 namespace {
+
+// CLI11's own checks print a type's whole range (309 digits for a double) and let nan through; these say
+// what the value is, and take the whole text or nothing.
+CLI::Validator NumberIn(const std::string& what, double min, double max, bool minIncluded) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            const bool ok = !text.empty() && end == text.c_str() + text.size() && std::isfinite(v) &&
+                            (minIncluded ? v >= min : v > min) && v <= max;
+            if (ok) return {};
+            char range[64];
+            std::snprintf(range, sizeof range, "between %g and %g", min, max);
+            return "expected " + what + " " + range + ", got '" + text + "'";
+        },
+        "", "");
+}
+
+CLI::Validator WholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t v = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return {};
+            return "expected a whole number between 0 and 18446744073709551615, got '" + text + "'";
+        },
+        "", "");
+}
 
 // --assets, else an assets folder next to the executable, else the source tree's.
 std::filesystem::path FindAssets(const std::string& option) {
@@ -99,20 +128,20 @@ int main(int argc, char** argv) {
     std::string dataDir, assets, timeline, screenshot;
     float seconds = 3.0f;
     app.add_flag("--headless", runHeadless, "Run without a window and print a JSON summary");
-    app.add_option("--minutes", headless.minutes, "Simulated minutes of a headless run")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--seed", headless.seed, "Seed of the random generator");
+    app.add_option("--minutes", headless.minutes, "Simulated minutes of a headless run (up to 100000)")
+        ->check(NumberIn("minutes", 0.0, 100000.0, false));
+    app.add_option("--seed", headless.seed, "Seed of the random generator")->check(WholeNumber());
     app.add_option("--data-dir", dataDir, "Folder for the save file and preferences");
     app.add_option("--assets", assets, "Folder of the game's data (holds shop/layout.json)");
     app.add_flag("--autopilot", headless.autopilot, "Let the autopilot play");
     app.add_option("--timeline", timeline, "Headless: write one CSV row per simulated second");
     app.add_option("--screenshot", screenshot, "Open the window, play --seconds, write this PNG and exit");
-    app.add_option("--seconds", seconds, "Simulated seconds before the screenshot")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "Simulated seconds before the screenshot (up to 3600)")
+        ->check(NumberIn("seconds", 0.0, 3600.0, true));
     app.add_option("--away", headless.awayMinutes,
                    "Headless: after the play, save, come back this many minutes later and collect; "
                    "screenshot: start this many minutes after a headless run's clock")
-        ->check(CLI::Range(0.0, 100000.0));
+        ->check(NumberIn("minutes", 0.0, 100000.0, true));
     bool loading = false;
     app.add_flag("--loading", loading, "Start through the loading screen (a plain window always does)");
     std::string panel;

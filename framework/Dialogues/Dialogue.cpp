@@ -1,115 +1,58 @@
 #include "framework/Dialogues/Dialogue.h"
 
-#include <fstream>
+#include "framework/Utilities/DataReader.h"
+
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace Velmora::Dialogues {
 namespace {
 
-using nlohmann::json;
+using Utilities::DataNode;
 
-[[noreturn]] void Fail(const std::string& source, const std::string& path, const std::string& what) {
-    throw DialogueLoadError(source + ": " + (path.empty() ? "/" : path) + ": " + what);
-}
+// The editing graph's coordinates; far beyond any screen.
+constexpr float kGraph = 1'000'000.0f;
 
-bool ReadBool(const json& value, const std::string& source, const std::string& path) {
-    if (!value.is_boolean()) Fail(source, path, "expected true or false");
-    return value.get<bool>();
-}
-
-std::string ReadString(const json& value, const std::string& source, const std::string& path) {
-    if (!value.is_string()) Fail(source, path, "expected a string");
-    return value.get<std::string>();
-}
-
-float ReadNumber(const json& value, const std::string& source, const std::string& path) {
-    if (!value.is_number()) Fail(source, path, "expected a number");
-    return value.get<float>();
-}
-
-NodeRect ReadRect(const json& value, const std::string& source, const std::string& path) {
-    if (!value.is_object()) Fail(source, path, "expected an object with x, y, width and height");
-    NodeRect rect;
-    for (const auto& [key, item] : value.items()) {
-        const std::string at = path + "/" + key;
-        if (key == "x")
-            rect.x = ReadNumber(item, source, at);
-        else if (key == "y")
-            rect.y = ReadNumber(item, source, at);
-        else if (key == "width")
-            rect.width = ReadNumber(item, source, at);
-        else if (key == "height")
-            rect.height = ReadNumber(item, source, at);
-        else
-            Fail(source, at, "unknown key (expected x, y, width or height)");
+DialogueNode ReadNode(const DataNode& node) {
+    node.CheckKeys({"name", "isPlayerSpeaking", "isCorrectPath", "text", "children", "rect"});
+    DialogueNode out(node.String("name"));
+    out.isPlayerSpeaking = node.BoolOr("isPlayerSpeaking", false);
+    out.isCorrectPath = node.BoolOr("isCorrectPath", false);
+    out.text = node.TextOr("text", "");
+    if (node.Has("children")) {
+        const DataNode children = node.Array("children");
+        for (std::size_t i = 0; i < children.size(); ++i)
+            out.children.push_back(children[i].AsString());
     }
-    return rect;
-}
-
-DialogueNode ReadNode(const json& value, const std::string& source, const std::string& path) {
-    if (!value.is_object()) Fail(source, path, "expected a node object");
-    if (!value.contains("name")) Fail(source, path + "/name", "missing; every node needs a name");
-    DialogueNode node;
-    for (const auto& [key, item] : value.items()) {
-        const std::string at = path + "/" + key;
-        if (key == "name") {
-            node.name = ReadString(item, source, at);
-            if (node.name.empty()) Fail(source, at, "expected a non-empty name");
-        } else if (key == "isPlayerSpeaking") {
-            node.isPlayerSpeaking = ReadBool(item, source, at);
-        } else if (key == "isCorrectPath") {
-            node.isCorrectPath = ReadBool(item, source, at);
-        } else if (key == "text") {
-            node.text = ReadString(item, source, at);
-        } else if (key == "children") {
-            if (!item.is_array()) Fail(source, at, "expected a list of node names");
-            for (std::size_t i = 0; i < item.size(); ++i)
-                node.children.push_back(ReadString(item[i], source, at + "/" + std::to_string(i)));
-        } else if (key == "rect") {
-            node.rect = ReadRect(item, source, at);
-        } else {
-            Fail(source, at,
-                 "unknown key (expected name, isPlayerSpeaking, isCorrectPath, text, children or rect)");
-        }
+    if (node.Has("rect")) {
+        const DataNode rect = node.Object("rect");
+        rect.CheckKeys({"x", "y", "width", "height"});
+        out.rect.x = rect.FloatOr("x", out.rect.x, -kGraph, kGraph);
+        out.rect.y = rect.FloatOr("y", out.rect.y, -kGraph, kGraph);
+        out.rect.width = rect.FloatOr("width", out.rect.width, 0.0f, kGraph);
+        out.rect.height = rect.FloatOr("height", out.rect.height, 0.0f, kGraph);
     }
-    return node;
+    return out;
 }
 
 } // namespace
 
-std::shared_ptr<Dialogue> Dialogue::FromJson(const json& value, const std::string& source) {
-    if (!value.is_object()) Fail(source, "", "expected an object with a \"nodes\" list");
-    for (const auto& [key, item] : value.items())
-        if (key != "nodes") Fail(source, "/" + key, "unknown key (expected nodes)");
-    const auto nodes = value.find("nodes");
-    if (nodes == value.end()) Fail(source, "/nodes", "missing; a conversation needs at least one node");
-    if (!nodes->is_array()) Fail(source, "/nodes", "expected a list of nodes");
-    if (nodes->empty()) Fail(source, "/nodes", "empty; a conversation needs at least one node");
+std::shared_ptr<Dialogue> Dialogue::FromJson(const nlohmann::json& value, const std::string& source) {
+    const DataNode root(value, source);
+    root.CheckKeys({"nodes"});
+    const DataNode nodes = root.Array("nodes", 1, 100'000);
     auto dialogue = std::make_shared<Dialogue>();
-    for (std::size_t i = 0; i < nodes->size(); ++i)
-        dialogue->nodes.push_back(
-            std::make_unique<DialogueNode>(ReadNode((*nodes)[i], source, "/nodes/" + std::to_string(i))));
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        dialogue->nodes.push_back(std::make_unique<DialogueNode>(ReadNode(nodes[i])));
     dialogue->RebuildLookup();
     return dialogue;
 }
 
 std::shared_ptr<Dialogue> Dialogue::Parse(const std::string& text, const std::string& source) {
-    json value;
-    try {
-        value = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw DialogueLoadError(source + ": not valid JSON (" + e.what() + ")");
-    }
-    return FromJson(value, source);
+    return FromJson(Utilities::ParseData(text, source), source);
 }
 
 std::shared_ptr<Dialogue> Dialogue::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DialogueLoadError(file.string() + ": cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return FromJson(Utilities::ReadDataFile(file), file.string());
 }
 
 DialogueNode& Dialogue::AddNode(DialogueNode node) {

@@ -6,19 +6,11 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <ranges>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace Velmora::Dialogues {
-
-// A conversation's data could not be read: the message names the source, the JSON path and what was
-// expected there.
-class DialogueLoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A conversation: a graph of nodes whose first node is the root. Nodes live as long as their conversation
 // and keep their addresses when nodes are added, so a conversation in progress may hold on to them.
@@ -32,7 +24,7 @@ public:
     // JSON: {"nodes": [{"name": "...", "isPlayerSpeaking": false, "isCorrectPath": false, "text": "...",
     // "children": ["..."], "rect": {"x": 10, "y": 10, "width": 200, "height": 100}}, ...]}. Only "name" is
     // required per node; unknown keys are errors (they are usually typos). A conversation needs at least one
-    // node. `source` names the data in error messages.
+    // node. `source` names the data in error messages. Bad data throws Utilities::DataError.
     static std::shared_ptr<Dialogue> FromJson(const nlohmann::json& json, const std::string& source);
     static std::shared_ptr<Dialogue> Parse(const std::string& text, const std::string& source);
     static std::shared_ptr<Dialogue> Load(const std::filesystem::path& file);

@@ -11,17 +11,10 @@
 
 namespace Velmora::Leaderboard {
 
-// The leaderboard's data could not be read: the message names the source, the JSON path and what was
-// expected.
-class LeaderboardDataError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // What the scene sets on a leaderboard, read from one JSON file:
-// {"names": ["..."], "flags": [{"code": "NL", "color": [r, g, b]}], "initialRank": [min, max),
-//  "rankChange": [min, max)}. Names and flags must not be empty; each range needs min <= max, and the rank
-// change lies within [0, 1000].
+// {"names": ["..."], "flags": [{"code": "NL", "color": "#rrggbb"}], "initialRank": [min, max),
+//  "rankChange": [min, max)}. Names and flags must not be empty; each range needs min <= max, ranks start
+// at 1 or more and the rank change lies within [0, 1000]. Bad data throws Utilities::DataError.
 struct LeaderboardContent {
     std::vector<std::string> names;
     std::vector<Flag> flags;

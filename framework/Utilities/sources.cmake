@@ -3,3 +3,4 @@ list(APPEND VELMORA_FRAMEWORK_SOURCES
 )
 list(APPEND VELMORA_FRAMEWORK_SOURCES Utilities/SerializableVector3.cpp)
 list(APPEND VELMORA_FRAMEWORK_SOURCES Utilities/LookAtCamera.cpp)
+list(APPEND VELMORA_FRAMEWORK_SOURCES Utilities/DataReader.cpp)

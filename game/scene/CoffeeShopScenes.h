@@ -10,7 +10,7 @@ class Platform;
 }
 
 // The build's scene list: the coffee shop, built from <assetsDir>/shop. The data is read and checked here,
-// before any scene exists, so bad data stops the start (SceneDataError) and never a half-built shop.
+// before any scene exists, so bad data stops the start (DataError) and never a half-built shop.
 // Returns the data the scene is built from.
 std::shared_ptr<const ShopData> RegisterCoffeeShopScenes(Velmora::Platform& platform,
                                                          const std::filesystem::path& assetsDir);

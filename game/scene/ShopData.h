@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Utilities/DataReader.h"
 #include "game/away/OfflineEarnings.h"
 #include "game/scene/ShopStaff.h"
 
@@ -135,10 +136,18 @@ struct ShopData {
     ShopStaffData staff; // staff.json; not present without it
 };
 
-// Reads <directory>/layout.json and <directory>/tuning.json, checks every value, every index, that the
-// saveable identifiers are unique and that every binding names a publisher, event, target and operation that
-// exist. Throws SceneDataError (file, JSON path, what was expected) at the first problem.
-ShopData LoadShopData(const std::filesystem::path& directory);
+// Reads <directory>/layout.json, tuning.json and staff.json with `overrides` applied, checks every value
+// against its range, every index, that the saveable identifiers are unique and that every binding names a
+// publisher, event, target and operation that exist. Throws Velmora::Utilities::DataError at the first
+// problem.
+ShopData LoadShopData(const std::filesystem::path& directory,
+                      const Velmora::Utilities::DataOverrides& overrides = {});
+
+// Bounds of the shop's data beyond which it stops being a shop.
+namespace ShopRanges {
+inline constexpr float kWorld = 1000.0f; // every coordinate lies within +-kWorld
+inline constexpr float kMinFloor = 2.0f, kMaxFloor = 200.0f;
+} // namespace ShopRanges
 
 // The binding vocabulary: which events each kind of named thing raises and which operations it offers.
 namespace ShopBindingNames {

@@ -5,9 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/Utilities/DataReader.h"
 #include "game/customers/CustomerAngryUI.h"
 #include "game/products/TogoPack.h"
-#include "game/scene/DataReader.h"
 #include "game/scene/ShopLooks.h"
 #include "game/stations/DriveThru.h"
 #include "game/stations/DriveThruCar.h"
@@ -19,6 +19,8 @@
 using Velmora::GameObject;
 using Velmora::PrimitiveType;
 using namespace ShopLooks;
+using ShopRanges::kWorld;
+using Velmora::Utilities::DataNode;
 
 namespace {
 
@@ -27,19 +29,19 @@ constexpr float kPackHeight = 0.3f;
 void ReadDriveThru(const DataNode& d, ShopLayout::DriveThru& out) {
     out.present = true;
     out.moneyId = d.String("moneyId");
-    out.counter = d.Vec3("counter");
-    out.station = d.Vec3("station");
-    out.pickup = d.Vec3("pickup");
-    out.window = d.Vec3("window");
-    out.pile = d.Vec3("pile");
+    out.counter = d.Vec3("counter", -kWorld, kWorld);
+    out.station = d.Vec3("station", -kWorld, kWorld);
+    out.pickup = d.Vec3("pickup", -kWorld, kWorld);
+    out.window = d.Vec3("window", -kWorld, kWorld);
+    out.pile = d.Vec3("pile", -kWorld, kWorld);
     const DataNode lane = d.Object("lane");
-    out.start = lane.Vec3("start");
-    out.wait = lane.Vec3("wait");
-    out.end = lane.Vec3("end");
+    out.start = lane.Vec3("start", -kWorld, kWorld);
+    out.wait = lane.Vec3("wait", -kWorld, kWorld);
+    out.end = lane.Vec3("end", -kWorld, kWorld);
     out.carYaw = lane.FloatOr("carYaw", 0.0f, -360.0f, 360.0f);
     out.packSlots = d.Int("packSlots", 0, 12);
     out.productionSpeed = d.Float("productionSpeed", 0.0f, 60.0f);
-    const DataNode cars = d.Array("cars");
+    const DataNode cars = d.Array("cars", 0, 16);
     for (std::size_t i = 0; i < cars.size(); ++i)
         out.cars.push_back(glm::vec4(cars[i].Color("color")));
 
@@ -48,11 +50,11 @@ void ReadDriveThru(const DataNode& d, ShopLayout::DriveThru& out) {
     for (const glm::vec4& color : out.cars)
         templates.push_back(DriveThruCarPrefab(color));
     if (const auto problems = DriveThru::CheckCarTemplates(templates); !problems.empty())
-        d.FailAt("cars", "at least one car (" + problems.front() + ")");
+        d.FailAt("cars", "expected at least one car (" + problems.front() + ")");
     if (const std::string pack =
             DriveThruStation::CheckPackTemplate(TogoPackPrefab(out.packSlots, kPackHeight));
         !pack.empty())
-        d.FailAt("packSlots", "a pack with at least one slot (" + pack + ")");
+        d.FailAt("packSlots", "expected a pack with at least one slot (" + pack + ")");
 }
 
 // The names a marker's action may target, by action.
@@ -77,22 +79,22 @@ void ReadTutorial(const DataNode& t, ShopLayout& layout) {
     out.id = t.String("id");
     out.distanceToShowCamera = t.FloatOr("distanceToShowCamera", 5.0f, 0.0f, 1000.0f);
     out.cameraHoldSeconds = t.FloatOr("cameraHoldSeconds", 1.0f, 0.0f, 30.0f);
-    const DataNode markers = t.Array("markers");
+    const DataNode markers = t.Array("markers", 0, 64);
     for (std::size_t i = 0; i < markers.size(); ++i) {
         const DataNode m = markers[i];
-        ShopLayout::TutorialMarker marker{m.Vec3("position"), m.BoolOr("moveCameraOnStart", false), {}, {}};
+        ShopLayout::TutorialMarker marker{m.Vec3("position", -kWorld, kWorld), m.BoolOr("moveCameraOnStart", false),
+                                          {}, {}};
         if (m.Has("asks")) {
             marker.asks = m.String("asks");
             if (marker.asks != "pickUp" && marker.asks != "serve" && marker.asks != "collect" &&
                 marker.asks != "pay")
-                m.FailAt("asks", "pickUp, serve, collect or pay");
+                m.Member("asks").Expected("pickUp, serve, collect or pay");
             if (marker.asks != "pickUp") {
                 marker.target = m.String("target");
                 if (!TutorialTargets(marker.asks, layout).contains(marker.target))
-                    m.FailAt("target", std::string(marker.asks == "serve"     ? "a table's id"
-                                                   : marker.asks == "collect" ? "a money pile's moneyId"
-                                                                              : "an unlock spot's id") +
-                                           " (found '" + marker.target + "')");
+                    m.Member("target").Expected(marker.asks == "serve"     ? "a table's id"
+                                                : marker.asks == "collect" ? "a money pile's moneyId"
+                                                                           : "an unlock spot's id");
             }
         }
         out.markers.push_back(marker);

@@ -15,6 +15,7 @@
 #include "framework/AI/AIMovement.h"
 #include "framework/Animations/AnimationControllerCarrier.h"
 #include "framework/Saving/SaveableEntity.h"
+#include "framework/Utilities/DataReader.h"
 #include "game/products/ProductCollector.h"
 #include "game/products/ProductPlacer.h"
 #include "game/progression/EntityUnlocker.h"
@@ -24,7 +25,6 @@
 #include "game/progression/OfficeUpgradeUI.h"
 #include "game/progression/StaffManager.h"
 #include "game/progression/UpgradeCardUI.h"
-#include "game/scene/DataReader.h"
 #include "game/scene/ShopBuilder.h"
 #include "game/scene/ShopData.h"
 #include "game/scene/ShopLooks.h"
@@ -41,19 +41,26 @@ using Velmora::Transform;
 
 namespace {
 
-constexpr float kFar = 1000.0f;
+using ShopRanges::kWorld;
+using Velmora::Utilities::DataNode;
 
-ShopStaffData::Track ReadTrack(const DataNode& node, const std::set<std::string>& spots) {
+// What a track's values may be. Counts are whole: a fraction would be rounded one way when bought and
+// another when restored.
+struct ValueRange {
+    float min, max;
+    bool whole;
+};
+
+ShopStaffData::Track ReadTrack(const DataNode& node, ValueRange range, const std::set<std::string>& spots) {
     ShopStaffData::Track t;
-    const DataNode prices = node.Array("prices");
-    for (std::size_t k = 0; k < prices.size(); ++k) {
-        const float p = prices[k].AsFloat();
-        if (p != std::floor(p) || p < 0.0f || p > 2e9f) prices[k].Fail("a whole price of 0 or more");
-        t.prices.push_back(static_cast<std::int32_t>(p));
-    }
-    const DataNode values = node.Array("values");
+    const DataNode prices = node.Array("prices", 0, 32);
+    for (std::size_t k = 0; k < prices.size(); ++k)
+        t.prices.push_back(prices[k].AsInt(0, 2'000'000'000));
+    const DataNode values = node.Array("values", 1, 33);
     for (std::size_t k = 0; k < values.size(); ++k)
-        t.values.push_back(values[k].AsFloat());
+        t.values.push_back(range.whole ? static_cast<float>(values[k].AsInt(static_cast<int>(range.min),
+                                                                            static_cast<int>(range.max)))
+                                       : values[k].AsFloat(range.min, range.max));
     // {"2": "unlock-table-3"}: the spot that must be paid before the purchase from that level.
     if (node.Has("requires")) {
         const DataNode required = node.Object("requires");
@@ -61,7 +68,7 @@ ShopStaffData::Track ReadTrack(const DataNode& node, const std::set<std::string>
             const std::string level = std::to_string(k);
             const std::string id = required.Has(level) ? required.String(level) : std::string();
             if (!id.empty() && !spots.count(id))
-                required.FailAt(level, "the id of an unlock spot of layout.json");
+                required.FailAt(level, "expected the id of an unlock spot of layout.json, got '" + id + "'");
             t.requiredSpots.push_back(id);
         }
     }
@@ -69,7 +76,8 @@ ShopStaffData::Track ReadTrack(const DataNode& node, const std::set<std::string>
 }
 
 ShopStaffData::Office ReadOffice(const DataNode& node) {
-    return {node.String("id"), node.Vec3("center"), node.Vec3("size")};
+    return {node.String("id"), node.Vec3("center", -kWorld, kWorld),
+            node.Vec3("size", 0.0f, ShopRanges::kMaxFloor)};
 }
 
 Upgrade AsUpgrade(const ShopStaffData::Track& t) {
@@ -78,7 +86,7 @@ Upgrade AsUpgrade(const ShopStaffData::Track& t) {
 
 // Scene values must pass the game's own checks; a failure names the node of the office.
 void Check(const DataNode& node, const std::optional<std::string>& problem) {
-    if (problem) node.Fail("tracks the game can use: " + *problem);
+    if (problem) node.Fail("expected tracks the game can use: " + *problem);
 }
 
 GameObject& UiBox(Velmora::Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
@@ -210,14 +218,16 @@ Upgrade Bound(const ShopStaffData::Track& t, UpgradeCardUI& card,
 
 } // namespace
 
-ShopStaffData LoadShopStaffData(const std::filesystem::path& directory, const ShopLayout& layout) {
+ShopStaffData LoadShopStaffData(const std::filesystem::path& directory, const ShopLayout& layout,
+                                const Velmora::Utilities::DataOverrides& overrides) {
     ShopStaffData data;
     const std::filesystem::path path = directory / "staff.json";
-    if (!std::filesystem::exists(path)) return data;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return data; // a folder we cannot look into is reported
     const std::string file = path.string();
-    const nlohmann::json json = DataNode::ParseFile(file);
+    const nlohmann::json json = Velmora::Utilities::ReadDataFile(path, overrides);
     const DataNode root(json, file);
-    if (!json.is_object()) root.Fail("an object");
+    if (!json.is_object()) root.Expected("an object");
     std::set<std::string> spots;
     for (const auto& s : layout.unlockSpots)
         spots.insert(s.id);
@@ -226,27 +236,27 @@ ShopStaffData LoadShopStaffData(const std::filesystem::path& directory, const Sh
     data.hr = ReadOffice(root.Object("hrOffice"));
     data.upgrades = ReadOffice(root.Object("upgradeOffice"));
     if (data.hr.id == data.upgrades.id)
-        root.Object("upgradeOffice").FailAt("id", "an id other than the HR's");
+        root.Object("upgradeOffice").FailAt("id", "expected an id other than the HR office's");
 
     const DataNode staff = root.Object("staff");
-    const DataNode points = staff.Array("spawnPoints");
-    if (auto problem = StaffManager::CheckSpawnPoints(points.size())) points.Fail(*problem);
+    const DataNode points = staff.Array("spawnPoints", 0, 64);
+    if (auto problem = StaffManager::CheckSpawnPoints(points.size())) points.Fail("expected " + *problem);
     for (std::size_t k = 0; k < points.size(); ++k)
-        data.spawnPoints.push_back(points[k].AsVec3());
+        data.spawnPoints.push_back(points[k].AsVec3(-kWorld, kWorld));
     data.staffSpeed = staff.FloatOr("speed", data.staffSpeed, 0.1f, 50.0f);
     data.carrySeconds = staff.FloatOr("carrySeconds", data.carrySeconds, 0.01f, 60.0f);
-    data.servingThreshold = staff.FloatOr("servingThreshold", data.servingThreshold, 0.1f, kFar);
+    data.servingThreshold = staff.FloatOr("servingThreshold", data.servingThreshold, 0.1f, 1000.0f);
 
     const DataNode hr = root.Object("hr");
-    data.staffSpeedTrack = ReadTrack(hr.Object("speed"), spots);
-    data.staffCapacityTrack = ReadTrack(hr.Object("capacity"), spots);
-    data.staffCountTrack = ReadTrack(hr.Object("count"), spots);
+    data.staffSpeedTrack = ReadTrack(hr.Object("speed"), {0.1f, 50.0f, false}, spots);
+    data.staffCapacityTrack = ReadTrack(hr.Object("capacity"), {1.0f, 100.0f, true}, spots);
+    data.staffCountTrack = ReadTrack(hr.Object("count"), {0.0f, float(StaffManager::kMaxStaff), true}, spots);
     Check(hr, OfficeHRUI::CheckTracks(AsUpgrade(data.staffSpeedTrack), AsUpgrade(data.staffCapacityTrack),
                                       AsUpgrade(data.staffCountTrack)));
     const DataNode upgrades = root.Object("upgrades");
-    data.playerSpeedTrack = ReadTrack(upgrades.Object("speed"), spots);
-    data.playerCapacityTrack = ReadTrack(upgrades.Object("capacity"), spots);
-    data.priceTrack = ReadTrack(upgrades.Object("price"), spots);
+    data.playerSpeedTrack = ReadTrack(upgrades.Object("speed"), {0.5f, 50.0f, false}, spots);
+    data.playerCapacityTrack = ReadTrack(upgrades.Object("capacity"), {1.0f, 100.0f, true}, spots);
+    data.priceTrack = ReadTrack(upgrades.Object("price"), {1.0f, 1'000'000.0f, true}, spots);
     Check(upgrades,
           OfficeUpgradeUI::CheckTracks(AsUpgrade(data.playerSpeedTrack), AsUpgrade(data.playerCapacityTrack),
                                        AsUpgrade(data.priceTrack)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "framework/Utilities/DataReader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,8 +44,9 @@ struct ShopStaffData {
 // Reads <directory>/staff.json when it exists (no file: no staff, no offices). Checks every value, that the
 // tracks can be used (OfficeHRUI::CheckTracks, OfficeUpgradeUI::CheckTracks), that there is a spawn point
 // (StaffManager::CheckSpawnPoints) and that required spots name unlock spots of `layout`; throws
-// SceneDataError at the first problem.
-ShopStaffData LoadShopStaffData(const std::filesystem::path& directory, const ShopLayout& layout);
+// Velmora::Utilities::DataError at the first problem.
+ShopStaffData LoadShopStaffData(const std::filesystem::path& directory, const ShopLayout& layout,
+                                const Velmora::Utilities::DataOverrides& overrides = {});
 
 // Adds the staff manager, both office zones and their panels (screen-space, hidden until the player stands
 // in the office). Call inside the shop's builder, before the saving object, after the unlock spots.

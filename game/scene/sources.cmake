@@ -1,7 +1,6 @@
 list(APPEND COFFEE_GAME_SOURCES
   scene/Autopilot.cpp
   scene/CoffeeShopScenes.cpp
-  scene/DataReader.cpp
   scene/FollowCamera.cpp
   scene/OpenOnStart.cpp
   scene/ShopBuilder.cpp

@@ -1,5 +1,7 @@
 #include "framework/Dialogues/Dialogue.h"
 
+#include "framework/Utilities/DataReader.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -55,34 +57,37 @@ TEST(DialogueTest, BadDataIsRejectedNamingThePathAndWhatWasExpected) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"nodes": []})", "chat.json: /nodes: empty; a conversation needs at least one node"},
+        {R"({"nodes": []})", "chat.json: /nodes: expected 1 to 100000 elements, got 0"},
         {R"({})", "chat.json: /nodes: missing"},
-        {R"([1])", "chat.json: /: expected an object"},
-        {R"({"nodes": {}})", "chat.json: /nodes: expected a list of nodes"},
+        {R"([1])", "chat.json: top level: expected an object, got [1]"},
+        {R"({"nodes": {}})", "chat.json: /nodes: expected an array, got {}"},
         {R"({"nodes": [{"text": "hi"}]})", "chat.json: /nodes/0/name: missing"},
-        {R"({"nodes": [{"name": ""}]})", "chat.json: /nodes/0/name: expected a non-empty name"},
+        {R"({"nodes": [{"name": ""}]})", "chat.json: /nodes/0/name: expected a non-empty string"},
         {R"({"nodes": [{"name": "a"}, {"name": "b", "children": ["a", 3]}]})",
-         "chat.json: /nodes/1/children/1: expected a string"},
+         "chat.json: /nodes/1/children/1: expected a non-empty string, got 3"},
         {R"({"nodes": [{"name": "a", "isPlayerSpeaking": "yes"}]})",
          "chat.json: /nodes/0/isPlayerSpeaking: expected true or false"},
         {R"({"nodes": [{"name": "a", "rect": {"x": "1"}}]})",
-         "chat.json: /nodes/0/rect/x: expected a number"},
-        {R"({"nodes": [{"name": "a", "chlidren": []}]})", "chat.json: /nodes/0/chlidren: unknown key"},
-        {R"({"nodes": [)", "chat.json: not valid JSON"},
+         "chat.json: /nodes/0/rect/x: expected a number from -1e+06 to 1e+06, got \"1\""},
+        {R"({"nodes": [{"name": "a", "rect": {"width": 1e39}}]})",
+         "chat.json: /nodes/0/rect/width: expected a number from 0 to 1e+06, got 1e+39"},
+        {R"({"nodes": [{"name": "a", "chlidren": []}]})", "chat.json: /nodes/0/chlidren: unknown member"},
+        {R"({"nodes": [)", "chat.json: top level: is not valid JSON"},
+        {R"({"nodes": [{"name": "a", "rect": {"x": 1e400}}]})", "chat.json: top level: is not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         try {
             Dialogue::Parse(c.json, "chat.json");
             ADD_FAILURE() << "accepted";
-        } catch (const DialogueLoadError& e) {
+        } catch (const Velmora::Utilities::DataError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
 }
 
 TEST(DialogueTest, AMissingFileIsAnErrorNamingIt) {
-    EXPECT_THROW(Dialogue::Load("/nonexistent/chat.json"), DialogueLoadError);
+    EXPECT_THROW(Dialogue::Load("/nonexistent/chat.json"), Velmora::Utilities::DataError);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/Leaderboard/LeaderboardScore.h"
 #include "framework/Leaderboard/LeaderboardUI.h"
 #include "framework/Managers/PlayerRecordsManager.h"
+#include "framework/Utilities/DataReader.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>
@@ -167,7 +168,7 @@ TEST_F(LeaderboardTest, RanksOfZeroAndBelowAreShownAsTheyAre) {
 }
 
 TEST(LeaderboardContentTest, EmptyNameOrFlagListsAndBadRangesAreRejectedWhenLoaded) {
-    const auto good = nlohmann::json::parse(R"({"names": ["A"], "flags": [{"code": "NL", "color": [1, 0, 0]}],
+    const auto good = nlohmann::json::parse(R"({"names": ["A"], "flags": [{"code": "NL", "color": "#ff0000"}],
                                                 "initialRank": [100, 200], "rankChange": [6, 15]})");
     struct Case {
         const char* key;
@@ -175,17 +176,22 @@ TEST(LeaderboardContentTest, EmptyNameOrFlagListsAndBadRangesAreRejectedWhenLoad
         const char* expected;
     };
     for (const Case& c : {
-             Case{"names", nlohmann::json::array(), "/names: expected at least one name"},
-             Case{"flags", nlohmann::json::array(), "/flags: expected at least one flag"},
-             Case{"initialRank", {5, 2}, "/initialRank: expected min <= max"},
-             Case{"rankChange", {-1, 3}, "/rankChange: expected a range within [0, 1000]"},
+             Case{"names", nlohmann::json::array(), "/names: expected 1 to 10000 elements, got 0"},
+             Case{"flags", nlohmann::json::array(), "/flags: expected 1 to 1000 elements, got 0"},
+             Case{"flags", nlohmann::json::parse(R"([{"code": "NL", "color": [1, 0, 0]}])"),
+                  "/flags/0/color: expected a colour"},
+             Case{"initialRank", {5, 2}, "/initialRank: expected a range [min, max) with min <= max"},
+             Case{"initialRank",
+                  {0, 2},
+                  "/initialRank/0: expected a whole number from 1 to 1000000000, got 0"},
+             Case{"rankChange", {-1, 3}, "/rankChange/0: expected a whole number from 0 to 1000, got -1"},
          }) {
         auto json = good;
         json[c.key] = c.value;
         try {
             LeaderboardContent::FromJson(json, "board.json");
             ADD_FAILURE() << "accepted " << json.dump();
-        } catch (const LeaderboardDataError& e) {
+        } catch (const Velmora::Utilities::DataError& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("board.json: ") + c.expected), std::string::npos)
                 << e.what();
         }

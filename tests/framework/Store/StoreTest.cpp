@@ -9,6 +9,7 @@
 #include "framework/Store/StoreItemUI.h"
 #include "framework/Store/StorePanel.h"
 #include "framework/Store/StoreUI.h"
+#include "framework/Utilities/DataReader.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -21,9 +22,9 @@ namespace {
 
 std::shared_ptr<const StoreData> Items() {
     return StoreData::FromJson(nlohmann::json::parse(R"({"items": [
-        {"name": "Classic", "image": "classic", "price": 0, "material": {"name": "Blue", "color": [0, 0, 1]}},
-        {"name": "Mint", "image": "mint", "price": 300, "material": {"name": "Mint", "color": [0, 1, 0.5, 1]}},
-        {"name": "Gold", "image": "gold", "price": 1500, "material": {"name": "Gold", "color": [1, 0.8, 0]}}
+        {"name": "Classic", "image": "classic", "price": 0, "material": {"name": "Blue", "color": "#0000ff"}},
+        {"name": "Mint", "image": "mint", "price": 300, "material": {"name": "Mint", "color": "#00ff80ff"}},
+        {"name": "Gold", "image": "gold", "price": 1500, "material": {"name": "Gold", "color": "#ffcc00"}}
     ]})"),
                                "items");
 }
@@ -91,7 +92,7 @@ TEST_F(StoreTest, OwnedItemsShowUseWithoutTheCurrencyIconAndTheOthersTheirPrice)
                                            {"Mint", "300", true, true},
                                            {"Gold", "Use", false, true}}));
     EXPECT_EQ(Views()[1]->image->sprite, "mint");
-    EXPECT_EQ(Views()[1]->image->color, glm::vec4(0.0f, 1.0f, 0.5f, 1.0f));
+    EXPECT_EQ(Views()[1]->image->color, glm::vec4(0.0f, 1.0f, 128.0f / 255.0f, 1.0f));
 }
 
 TEST_F(StoreTest, AnEmptyItemListDrawsAnEmptyPanel) {
@@ -134,7 +135,7 @@ TEST_F(StoreTest, UseWearsTheItemSavesAndTheOwnedListSurvivesARestart) {
     EXPECT_TRUE(Click("Mint"));
     Frames(1);
     EXPECT_EQ(apron->material, "Mint");
-    EXPECT_EQ(apron->color, glm::vec4(0.0f, 1.0f, 0.5f, 1.0f));
+    EXPECT_EQ(apron->color, glm::vec4(0.0f, 1.0f, 128.0f / 255.0f, 1.0f));
     ASSERT_EQ(audio().played.size(), 1u);
     EXPECT_EQ(audio().played[0].clip, "use");
     EXPECT_EQ(platform().preferences().GetString("store_item_in_use"), "Mint");
@@ -191,23 +192,23 @@ TEST(StoreDataTest, BadItemsAreRejectedWithThePathAndTheShippedItemsLoad) {
     };
     for (
         const Case& c : {
-            Case{R"({"items": [{"name": "A", "image": "a", "material": {"name": "m", "color": [1, 1, 1]}}]})",
+            Case{R"({"items": [{"name": "A", "image": "a", "material": {"name": "m", "color": "#ffffff"}}]})",
                  "/items/0/price: missing"},
             Case{
-                R"({"items": [{"name": "A", "image": "a", "price": -5, "material": {"name": "m", "color": [1, 1, 1]}}]})",
-                "/items/0/price: expected a whole amount"},
+                R"({"items": [{"name": "A", "image": "a", "price": -5, "material": {"name": "m", "color": "#ffffff"}}]})",
+                "/items/0/price: expected a whole number from 0 to 2147483647, got -5"},
             Case{
-                R"({"items": [{"name": "A", "image": "a", "price": 5, "material": {"name": "m", "color": [1, 2, 1]}}]})",
-                "/items/0/material/color/1: expected a number from 0 to 1"},
+                R"({"items": [{"name": "A", "image": "a", "price": 5, "material": {"name": "m", "color": [1, 1, 1]}}]})",
+                "/items/0/material/color: expected a colour \"#rrggbb\" or \"#rrggbbaa\", got [1,1,1]"},
             Case{
-                R"({"items": [{"name": "", "image": "a", "price": 5, "material": {"name": "m", "color": [1, 1, 1]}}]})",
-                "/items/0/name: expected a non-empty name"},
-            Case{R"({"items": [], "extra": 1})", "/extra: unknown key"},
+                R"({"items": [{"name": "", "image": "a", "price": 5, "material": {"name": "m", "color": "#ffffff"}}]})",
+                "/items/0/name: expected a non-empty string"},
+            Case{R"({"items": [], "extra": 1})", "/extra: unknown member"},
         }) {
         try {
             StoreData::FromJson(nlohmann::json::parse(c.json), "items.json");
             ADD_FAILURE() << "accepted " << c.json;
-        } catch (const StoreDataError& e) {
+        } catch (const Utilities::DataError& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("items.json: ") + c.expected), std::string::npos)
                 << e.what();
         }

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
+#include "framework/Utilities/DataReader.h"
 #include "game/customers/Table.h"
 #include "game/money/MoneyZone.h"
 #include "game/player/FreeJoystick.h"
@@ -14,7 +15,6 @@
 #include "game/progression/EntityUnlocker.h"
 #include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/DataReader.h"
 #include "game/scene/ShopStats.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stations/DriveThru.h"
@@ -235,14 +235,14 @@ TEST(DriveThruTutorialScene, BadDriveThruDataStopsTheStart) {
         const char* expected;
     };
     const Case cases[] = {
-        {[](json& j) { j["driveThru"]["cars"] = json::array(); }, "$.driveThru.cars", "no car templates"},
-        {[](json& j) { j["driveThru"]["packSlots"] = 0; }, "$.driveThru.packSlots", "has no slots"},
-        {[](json& j) { j["unlockSpots"][4]["guards"] = "office"; }, "$.unlockSpots[4].guards", "driveThru"},
-        {[](json& j) { j["tutorial"]["id"] = "money-drive-thru"; }, "$.tutorial.id", "not used elsewhere"},
-        {[](json& j) { j["tutorial"]["markers"][1]["asks"] = "dance"; }, "$.tutorial.markers[1].asks",
-         "pickUp, serve, collect or pay"},
-        {[](json& j) { j["tutorial"]["markers"][3]["target"] = "table-2"; }, "$.tutorial.markers[3].target",
-         "an unlock spot's id (found 'table-2')"},
+        {[](json& j) { j["driveThru"]["cars"] = json::array(); }, "/driveThru/cars", "no car templates"},
+        {[](json& j) { j["driveThru"]["packSlots"] = 0; }, "/driveThru/packSlots", "has no slots"},
+        {[](json& j) { j["unlockSpots"][4]["guards"] = "office"; }, "/unlockSpots/4/guards", "driveThru"},
+        {[](json& j) { j["tutorial"]["id"] = "money-drive-thru"; }, "/tutorial/id", "not used elsewhere"},
+        {[](json& j) { j["tutorial"]["markers"][1]["asks"] = "dance"; }, "/tutorial/markers/1/asks",
+         "expected pickUp, serve, collect or pay, got \"dance\""},
+        {[](json& j) { j["tutorial"]["markers"][3]["target"] = "table-2"; }, "/tutorial/markers/3/target",
+         "expected an unlock spot's id, got \"table-2\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -257,8 +257,8 @@ TEST(DriveThruTutorialScene, BadDriveThruDataStopsTheStart) {
         try {
             LoadShopData(dir.path() / "shop");
             ADD_FAILURE() << "accepted";
-        } catch (const SceneDataError& e) {
-            EXPECT_EQ(e.path(), c.path) << e.what();
+        } catch (const Velmora::Utilities::DataError& e) {
+            EXPECT_EQ(e.pointer(), c.path) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }

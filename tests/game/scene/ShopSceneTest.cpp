@@ -1,9 +1,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "framework/Saving/SaveableEntity.h"
+#include "framework/Utilities/DataReader.h"
 #include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/DataReader.h"
 #include "game/scene/ShopStats.h"
 #include "support/SceneFixture.h"
 
@@ -57,9 +57,9 @@ TEST_P(BadShopData, StopsTheStartNamingFileAndPath) {
     try {
         RegisterCoffeeShopScenes(platform, assets);
         FAIL() << "bad data was accepted";
-    } catch (const SceneDataError& e) {
+    } catch (const Velmora::Utilities::DataError& e) {
         EXPECT_TRUE(e.file().ends_with(c.file)) << e.what();
-        EXPECT_EQ(e.path(), c.path) << e.what();
+        EXPECT_EQ(e.pointer(), c.path) << e.what();
         EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
     EXPECT_EQ(platform.scenes().sceneCount(), 0) << "no scene is registered on half-read data";
@@ -67,30 +67,50 @@ TEST_P(BadShopData, StopsTheStartNamingFileAndPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadShopData,
-    ::testing::Values(BadData{"MissingField", "layout.json", [](json& j) { j["tables"][0].erase("seats"); },
-                              "$.tables[0].seats", "missing"},
-                      BadData{"WrongType", "tuning.json", [](json& j) { j["player"]["capacity"] = "five"; },
-                              "$.player.capacity", "an integer"},
-                      BadData{"IndexOutOfRange", "layout.json",
-                              [](json& j) { j["unlockSpots"][1]["table"] = 9; }, "$.unlockSpots[1].table",
-                              "from 0 to 4"},
-                      BadData{"DuplicateSaveableIdentifier", "layout.json",
-                              [](json& j) { j["unlockSpots"][2]["id"] = "money-table-1"; },
-                              "$.unlockSpots[2].id", "$.tables[0].moneyId"},
-                      BadData{"BindingToUnknownTarget", "layout.json",
-                              [](json& j) { j["bindings"][0]["target"] = "unlock-table-9"; },
-                              "$.bindings[0].target", "unlock-table-9"},
-                      BadData{"BindingToUnknownOperation", "layout.json",
-                              [](json& j) { j["bindings"][1]["operation"] = "Explode"; },
-                              "$.bindings[1].operation", "Discover"},
-                      BadData{"BindingToUnknownEvent", "layout.json",
-                              [](json& j) { j["bindings"][2]["event"] = "onClicked"; }, "$.bindings[2].event",
-                              "onUnlocked"},
-                      BadData{"LockedTableWithoutSpot", "layout.json",
-                              [](json& j) { j["unlockSpots"].erase(3); }, "$.tables[4]", "unlock spot"},
-                      BadData{"OutOfRangeValue", "tuning.json",
-                              [](json& j) { j["customer"]["maxSitTime"] = 1; }, "$.customer.maxSitTime",
-                              "from 10"}),
+    ::testing::Values(
+        BadData{"MissingField", "layout.json", [](json& j) { j["tables"][0].erase("seats"); },
+                "/tables/0/seats", "missing"},
+        BadData{"WrongType", "tuning.json", [](json& j) { j["player"]["capacity"] = "five"; },
+                "/player/capacity", "a whole number"},
+        BadData{"IndexOutOfRange", "layout.json", [](json& j) { j["unlockSpots"][1]["table"] = 9; },
+                "/unlockSpots/1/table", "from 0 to 4"},
+        BadData{"DuplicateSaveableIdentifier", "layout.json",
+                [](json& j) { j["unlockSpots"][2]["id"] = "money-table-1"; }, "/unlockSpots/2/id",
+                "/tables/0/moneyId"},
+        BadData{"BindingToUnknownTarget", "layout.json",
+                [](json& j) { j["bindings"][0]["target"] = "unlock-table-9"; }, "/bindings/0/target",
+                "unlock-table-9"},
+        BadData{"BindingToUnknownOperation", "layout.json",
+                [](json& j) { j["bindings"][1]["operation"] = "Explode"; }, "/bindings/1/operation",
+                "Discover"},
+        BadData{"BindingToUnknownEvent", "layout.json",
+                [](json& j) { j["bindings"][2]["event"] = "onClicked"; }, "/bindings/2/event", "onUnlocked"},
+        BadData{"LockedTableWithoutSpot", "layout.json", [](json& j) { j["unlockSpots"].erase(3); },
+                "/tables/4", "unlock spot"},
+        BadData{"OutOfRangeValue", "tuning.json", [](json& j) { j["customer"]["maxSitTime"] = 1; },
+                "/customer/maxSitTime", "from 10"},
+        // A floor this wide once made the tile loop's float step stop advancing.
+        BadData{"HugeFloor", "layout.json", [](json& j) { j["floor"]["size"][0] = 1e30; }, "/floor/size/0",
+                "expected a number from 2 to 200, got 1e+30"},
+        BadData{"BeyondFloatRange", "layout.json", [](json& j) { j["player"]["position"][2] = 1e39; },
+                "/player/position/2", "from -1000 to 1000, got 1e+39"},
+        BadData{"NegativeSpeed", "tuning.json", [](json& j) { j["customer"]["speed"] = -3; },
+                "/customer/speed", "from 0.1 to 50, got -3"},
+        BadData{"FractionalCount", "layout.json", [](json& j) { j["tables"][0]["seats"] = 2.5; },
+                "/tables/0/seats", "expected a whole number from 1 to 8, got 2.5"},
+        BadData{"BeyondInt64", "layout.json",
+                [](json& j) { j["unlockSpots"][0]["price"] = 18446744073709551615u; }, "/unlockSpots/0/price",
+                "got 18446744073709551615"},
+        BadData{"ColourAsArray", "layout.json",
+                [](json& j) {
+                    j["floor"]["color"] = {0.9, 0.8, 0.7};
+                },
+                "/floor/color", "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got [0.9,0.8,0.7]"},
+        BadData{"TooManyWaypoints", "layout.json",
+                [](json& j) {
+                    j["queue"] = json(20, json{0, 0, 0});
+                },
+                "/queue", "expected 1 to 12 elements, got 20"}),
     [](const ::testing::TestParamInfo<BadData>& info) { return std::string(info.param.name); });
 
 TEST(ShopData, UnparsableJsonNamesTheFile) {
@@ -101,13 +121,89 @@ TEST(ShopData, UnparsableJsonNamesTheFile) {
         {
             try {
                 LoadShopData(dir.path() / "shop");
-            } catch (const SceneDataError& e) {
-                EXPECT_EQ(e.path(), "$");
+            } catch (const Velmora::Utilities::DataError& e) {
+                EXPECT_EQ(e.pointer(), "");
                 EXPECT_TRUE(e.file().ends_with("tuning.json"));
                 throw;
             }
         },
-        SceneDataError);
+        Velmora::Utilities::DataError);
+}
+
+// Files the shop cannot read stop the start with the file named, never with an uncaught exception.
+TEST(ShopData, EveryFailureToReadAFileIsReported) {
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"tuning.json",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         "expected a file, got a directory"},
+        {"staff.json",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         "expected a file, got a directory"},
+        {"layout.json", [](const fs::path& f) { std::ofstream(f) << R"({"floor": {"size": [1e400, 20]}})"; },
+         "number overflow"},
+        {"tuning.json", [](const fs::path& f) { std::ofstream(f) << "{ \"store\": "; }, "is not valid JSON"},
+        {"layout.json", [](const fs::path& f) { fs::remove(f); }, "no such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Velmora::Testing::TempDir dir;
+        EditedAssets(dir.path(), "", [](json&) {});
+        fs::copy_file(kAssets / "shop" / "staff.json", dir.path() / "shop" / "staff.json");
+        c.spoil(dir.path() / "shop" / c.file);
+        Velmora::PlatformOptions options;
+        options.dataPath = dir.path() / "data";
+        Velmora::Platform platform(std::move(options));
+        try {
+            RegisterCoffeeShopScenes(platform, dir.path());
+            ADD_FAILURE() << "accepted";
+        } catch (const Velmora::Utilities::DataError& e) {
+            EXPECT_TRUE(e.file().ends_with(c.file)) << e.what();
+            EXPECT_EQ(e.pointer(), "");
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A balance run sets values through the same checks as the files themselves.
+TEST(ShopData, OverridesApplyBeforeTheChecks) {
+    using Velmora::Utilities::DataOverride;
+    Velmora::Testing::TempDir dir;
+    EditedAssets(dir.path(), "", [](json&) {});
+    const fs::path shop = dir.path() / "shop";
+    const ShopData data = LoadShopData(shop, {DataOverride::Parse("tuning.json:/store/price=4"),
+                                              DataOverride::Parse("shop/layout.json:/camera/pitch=60")});
+    EXPECT_EQ(data.tuning.price, 4);
+    EXPECT_EQ(data.layout.cameraPitch, 60.0f);
+
+    const struct {
+        const char* change;
+        const char* message;
+    } refused[] = {
+        {"tuning.json:/store/price=0",
+         "tuning.json: /store/price: expected a whole number from 1 to 1000000"},
+        {"tuning.json:/store/prise/x=4",
+         "tuning.json: /store/prise/x: cannot set it: /store/prise does not exist"},
+        {"tunnig.json:/store/price=4", "tunnig.json: /store/price: cannot set it"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.change);
+        try {
+            LoadShopData(shop, {DataOverride::Parse(c.change)});
+            ADD_FAILURE() << "accepted";
+        } catch (const Velmora::Utilities::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 // The real shop on a platform of its own, played by the autopilot for a while.

@@ -1,10 +1,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
+#include "framework/Utilities/DataReader.h"
 #include "game/progression/OfficeHRUI.h"
 #include "game/progression/StaffManager.h"
 #include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/DataReader.h"
 #include "game/scene/ShopData.h"
 #include "game/scene/ShopStats.h"
 #include "support/SceneFixture.h"
@@ -43,17 +43,20 @@ TEST(StaffSceneData, UnusableStaffDataIsRejectedWhenLoaded) {
         const char* path;
         const char* expected;
     } cases[] = {
-        {"no spawn points", [](json& j) { j["staff"]["spawnPoints"] = json::array(); }, "$.staff.spawnPoints",
+        {"no spawn points", [](json& j) { j["staff"]["spawnPoints"] = json::array(); }, "/staff/spawnPoints",
          "at least one spawn point"},
-        {"a value short", [](json& j) { j["hr"]["speed"]["values"].erase(0); }, "$.hr", "expected 4 values"},
-        {"an infinite value", [](json& j) { j["upgrades"]["price"]["values"][1] = 1e39; }, "$.upgrades",
-         "not a finite number"},
+        {"a value short", [](json& j) { j["hr"]["speed"]["values"].erase(0); }, "/hr", "expected 4 values"},
+        {"a value beyond float range", [](json& j) { j["upgrades"]["speed"]["values"][1] = 1e39; },
+         "/upgrades/speed/values/1", "expected a number from 0.5 to 50, got 1e+39"},
         {"a price with a fraction", [](json& j) { j["hr"]["count"]["prices"][0] = 12.5; },
-         "$.hr.count.prices[0]", "a whole price"},
-        {"a count beyond the cap", [](json& j) { j["hr"]["count"]["values"][4] = 5000; }, "$.hr",
-         "outside 0.."},
+         "/hr/count/prices/0", "expected a whole number from 0 to 2000000000, got 12.5"},
+        // Buying rounds a staff count down and restoring did not: a fraction is refused here.
+        {"a fractional staff count", [](json& j) { j["hr"]["count"]["values"][1] = 2.5; },
+         "/hr/count/values/1", "expected a whole number from 0 to 300, got 2.5"},
+        {"a count beyond the cap", [](json& j) { j["hr"]["count"]["values"][4] = 5000; },
+         "/hr/count/values/4", "from 0 to 300"},
         {"an unknown spot", [](json& j) { j["hr"]["count"]["requires"]["1"] = "nowhere"; },
-         "$.hr.count.requires.1", "unlock spot"},
+         "/hr/count/requires/1", "unlock spot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,9 +65,9 @@ TEST(StaffSceneData, UnusableStaffDataIsRejectedWhenLoaded) {
         try {
             LoadShopData(shop);
             ADD_FAILURE() << "accepted";
-        } catch (const SceneDataError& e) {
+        } catch (const Velmora::Utilities::DataError& e) {
             EXPECT_TRUE(e.file().ends_with("staff.json")) << e.file();
-            EXPECT_EQ(e.path(), c.path) << e.what();
+            EXPECT_EQ(e.pointer(), c.path) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
