@@ -82,8 +82,8 @@ void ReadTutorial(const DataNode& t, ShopLayout& layout) {
     const DataNode markers = t.Array("markers", 0, 64);
     for (std::size_t i = 0; i < markers.size(); ++i) {
         const DataNode m = markers[i];
-        ShopLayout::TutorialMarker marker{m.Vec3("position", -kWorld, kWorld), m.BoolOr("moveCameraOnStart", false),
-                                          {}, {}};
+        ShopLayout::TutorialMarker marker{
+            m.Vec3("position", -kWorld, kWorld), m.BoolOr("moveCameraOnStart", false), {}, {}};
         if (m.Has("asks")) {
             marker.asks = m.String("asks");
             if (marker.asks != "pickUp" && marker.asks != "serve" && marker.asks != "collect" &&
