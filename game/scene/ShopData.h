@@ -146,7 +146,7 @@ ShopData LoadShopData(const std::filesystem::path& directory,
 // Bounds of the shop's data beyond which it stops being a shop.
 namespace ShopRanges {
 inline constexpr float kWorld = 1000.0f; // every coordinate lies within +-kWorld
-inline constexpr float kMinFloor = 2.0f, kMaxFloor = 200.0f;
+inline constexpr float kMinFloor = 2.0f, kMaxFloor = 100.0f;
 } // namespace ShopRanges
 
 // The binding vocabulary: which events each kind of named thing raises and which operations it offers.

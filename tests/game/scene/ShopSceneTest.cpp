@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/customer/maxSitTime", "from 10"},
         // A floor this wide once made the tile loop's float step stop advancing.
         BadData{"HugeFloor", "layout.json", [](json& j) { j["floor"]["size"][0] = 1e30; }, "/floor/size/0",
-                "expected a number from 2 to 200, got 1e+30"},
+                "expected a number from 2 to 100, got 1e+30"},
         BadData{"BeyondFloatRange", "layout.json", [](json& j) { j["player"]["position"][2] = 1e39; },
                 "/player/position/2", "from -1000 to 1000, got 1e+39"},
         BadData{"NegativeSpeed", "tuning.json", [](json& j) { j["customer"]["speed"] = -3; },
