@@ -3,12 +3,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "framework/Currency/MoneyFormat.h"
 #include "framework/Managers/RequiredReference.h"
 
 namespace Velmora::Currency {
 
 std::string CurrencyDisplay::Format(std::int32_t value) {
-    return std::to_string(value);
+    return FormatMoney(value);
 }
 
 void CurrencyDisplay::Awake() {

@@ -14,7 +14,7 @@ namespace Velmora::Currency {
 
 class CurrencyManager;
 
-// Shows the balance as a plain integer ("1200", "-5": no grouping) and counts to every new value over
+// Shows the balance in the money format (FormatMoney: "950", "1.2K", "-5") and counts to every new value over
 // countDuration seconds. Subscribes when created, so it also animates the start grant.
 class CurrencyDisplay : public Component {
 public:

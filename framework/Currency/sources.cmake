@@ -1,4 +1,5 @@
 list(APPEND VELMORA_FRAMEWORK_SOURCES
   Currency/CurrencyManager.cpp
   Currency/CurrencyDisplay.cpp
+  Currency/MoneyFormat.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/Currency/MoneyFormat.h"
 
 #include <limits>
 
@@ -41,7 +42,7 @@ void LeaderboardScore::SetRankNumber(int rank) {
 }
 
 void LeaderboardScore::UpdateScore(int newScore) {
-    if (Text* text = scoreText.Get()) text->SetText(std::to_string(newScore));
+    if (Text* text = scoreText.Get()) text->SetText(Currency::FormatMoney(newScore));
 }
 
 } // namespace Velmora::Leaderboard

@@ -23,7 +23,7 @@ public:
     Ref<Text> buttonText;
     Ref<Image> currencyIcon; // beside the price; disabled (not drawn) while the button reads "Use"
 
-    // The price in plain digits, with the currency icon beside it.
+    // The price in the money format, with the currency icon beside it.
     void SetupItemUI(const std::string& name, const std::string& sprite, std::int32_t price);
     void SetButtonUse();   // "Use", no currency icon
     void SetButtonUsing(); // "Using", not interactable, no currency icon

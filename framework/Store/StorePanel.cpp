@@ -7,6 +7,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/Currency/MoneyFormat.h"
 #include "framework/Saving/SaveableEntity.h"
 #include "framework/Store/StoreItemUI.h"
 #include "framework/Store/StoreUI.h"
@@ -16,8 +17,7 @@ namespace Velmora::Store {
 namespace {
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kCream{1.0f, 0.92f, 0.75f, 1.0f};
-constexpr glm::vec4 kCoin{1.0f, 0.8f, 0.2f, 1.0f};
-constexpr glm::vec4 kBuy{0.2f, 0.6f, 0.3f, 1.0f};
+constexpr glm::vec4 kBuy{0.78f, 0.5f, 0.2f, 1.0f}; // warm, so the green bill icon stands out
 constexpr glm::vec4 kPanel{0.16f, 0.12f, 0.1f, 1.0f};
 constexpr glm::vec4 kRow{1.0f, 1.0f, 1.0f, 0.08f};
 } // namespace
@@ -39,9 +39,8 @@ Prefab StoreItemTemplate() {
                                          {-12.0f, 0.0f}, {170.0f, 56.0f}, "", kBuy);
         ui.button = &button;
         ui.buttonText = button.gameObject().transform().children().front()->GetComponent<Text>();
-        GameObject& coin = UI::Box(scene, "Coin", button.transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
-                                   {12.0f, 0.0f}, {30.0f, 30.0f});
-        ui.currencyIcon = &UI::Fill(coin, kCoin, "circle");
+        ui.currencyIcon =
+            &Currency::AddCurrencyIcon(scene, button.transform(), {0.0f, 0.5f}, {30.0f, 0.0f}, 22.0f);
         return row;
     };
 }

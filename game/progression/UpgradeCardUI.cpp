@@ -1,8 +1,10 @@
 #include "game/progression/UpgradeCardUI.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/Currency/MoneyFormat.h"
 
 #include <algorithm>
 
@@ -20,10 +22,12 @@ void UpgradeCardUI::UpdateIndicatorDots(std::int32_t index) {
 }
 
 void UpgradeCardUI::UpdatePriceText(std::int32_t price, bool isMaxed, bool isAvailable) {
+    const bool priced = !isMaxed && isAvailable;
+    if (Velmora::GameObject* icon = currencyIcon.Get()) icon->SetActive(priced);
     if (!priceText) return;
     priceText->SetText(isMaxed ? kMaxText : !isAvailable ? kLockedText : FormatPrice(price));
 }
 
 std::string UpgradeCardUI::FormatPrice(std::int32_t price) {
-    return "$" + std::to_string(price);
+    return Velmora::Currency::FormatMoney(price);
 }

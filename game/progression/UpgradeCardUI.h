@@ -10,12 +10,14 @@
 
 namespace Velmora {
 class Button;
+class GameObject;
 class Image;
 class Text;
 } // namespace Velmora
 
-// The card of one upgrade track: a dot per purchasable level, a price text ("$120", "MAX" or "LOCKED") and
-// a purchase button. It keeps no state: the owning panel tells it what to show after every change.
+// The card of one upgrade track: a dot per purchasable level, a price text ("120" beside the currency icon,
+// "MAX" or "LOCKED") and a purchase button. It keeps no state: the owning panel tells it what to show after
+// every change.
 class UpgradeCardUI : public Velmora::Component {
 public:
     static constexpr const char* kMaxText = "MAX";
@@ -24,6 +26,7 @@ public:
     Velmora::Ref<Velmora::Button> purchaseButton;   // set in the scene; its click buys the track's next level
     std::vector<Velmora::Ref<Velmora::Image>> dots; // set in the scene: one per purchasable level
     Velmora::Ref<Velmora::Text> priceText;          // set in the scene
+    Velmora::Ref<Velmora::GameObject> currencyIcon; // set in the scene, may be none: shown beside a price
     glm::vec4 indicatorColor{1.0f};                 // the dots of bought levels
 
     // `index` is the track's level, `price` its next price (0 when maxed). The button is interactable
@@ -35,6 +38,6 @@ public:
     void UpdateIndicatorDots(std::int32_t index);
     void UpdatePriceText(std::int32_t price, bool isMaxed, bool isAvailable);
 
-    // "$" and the whole number in plain digits, without group separators.
+    // The money format (Velmora::Currency::FormatMoney).
     static std::string FormatPrice(std::int32_t price);
 };

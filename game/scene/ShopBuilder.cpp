@@ -19,6 +19,7 @@
 #include "framework/Animations/AnimationControllerCarrier.h"
 #include "framework/Currency/CurrencyDisplay.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "framework/Currency/MoneyFormat.h"
 #include "framework/Gameplay/ActionToStart.h"
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Managers/LevelManager.h"
@@ -35,11 +36,14 @@
 #include "game/products/BaseProduct.h"
 #include "game/products/ProductCollector.h"
 #include "game/products/ProductPlacer.h"
+#include "game/progression/OfficeHRUI.h"
+#include "game/progression/OfficeUpgradeUI.h"
 #include "game/scene/FollowCamera.h"
 #include "game/scene/ShopLooks.h"
 #include "game/scene/ShopStaff.h"
 #include "game/scene/ShopStats.h"
 #include "game/scene/ShopTimeAway.h"
+#include "game/scene/YieldToPanels.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stations/GarbageBin.h"
 #include "game/stations/ProductDropArea.h"
@@ -372,9 +376,7 @@ void ShopBuilder::Hud() {
     auto& back = panel.AddComponent<Velmora::Image>();
     back.color = {0.1f, 0.1f, 0.12f, 0.6f};
     back.sprite = "round";
-    GameObject& icon =
-        UiBox(scene_, "Bill", panel.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f}, {56.0f, 32.0f});
-    icon.AddComponent<Velmora::Image>().color = kBillGreen;
+    Velmora::Currency::AddCurrencyIcon(scene_, panel.transform(), {0.0f, 0.5f}, {46.0f, 0.0f}, 32.0f);
     GameObject& text = UiBox(scene_, "Amount", panel.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {30.0f, 0.0f},
                              {160.0f, 56.0f});
     auto& label = Label(text, "0", 40.0f, {1.0f, 1.0f, 1.0f, 1.0f});
@@ -397,6 +399,12 @@ void ShopBuilder::StartScreen() {
     Label(hint, "Touch and drag to play", 34.0f, {1.0f, 1.0f, 1.0f, 1.0f});
     auto& starter = screen.gameObject().AddComponent<Velmora::Gameplay::ActionToStart>();
     starter.hideOnStart.push_back(startScreen_);
+    auto& yield = screen.gameObject().AddComponent<YieldToPanels>();
+    yield.canvas = &screen;
+    for (const auto* panel : scene_.FindObjectsOfType<OfficeHRUI>(true))
+        yield.panels.emplace_back(&panel->gameObject());
+    for (const auto* panel : scene_.FindObjectsOfType<OfficeUpgradeUI>(true))
+        yield.panels.emplace_back(&panel->gameObject());
 }
 
 void ShopBuilder::Saving() {

@@ -18,6 +18,7 @@
 #include "framework/AI/Path.h"
 #include "framework/AI/Waypoint.h"
 #include "framework/Animations/AnimationControllerCustomer.h"
+#include "framework/Currency/MoneyFormat.h"
 #include "framework/Saving/SaveableEntity.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerAngryUI.h"
@@ -314,7 +315,8 @@ void ShopBuilder::UnlockSpots() {
         fillImage.color = {0.35f, 0.9f, 0.45f, 1.0f};
         fillImage.SetFillAmount(0.0f);
         spot.fillImage = &fillImage;
-        GameObject& priceObject = UiChild(scene_, "Price", label.transform(), {0.0f, 8.0f}, {200.0f, 60.0f});
+        Velmora::Currency::AddCurrencyIcon(scene_, label.transform(), {0.5f, 0.5f}, {-58.0f, 8.0f}, 26.0f);
+        GameObject& priceObject = UiChild(scene_, "Price", label.transform(), {22.0f, 8.0f}, {140.0f, 60.0f});
         auto& price = priceObject.AddComponent<Velmora::Text>();
         price.fontSize = 46.0f;
         price.color = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AI/AIMovement.h"
 #include "framework/Animations/AnimationControllerCarrier.h"
+#include "framework/Currency/MoneyFormat.h"
 #include "framework/Saving/SaveableEntity.h"
 #include "framework/Utilities/DataReader.h"
 #include "game/products/ProductCollector.h"
@@ -128,7 +129,10 @@ UpgradeCardUI& Card(Velmora::Scene& scene, Transform& panel, const std::string& 
         card.dots.emplace_back(image);
     }
     card.priceText = &Label(
-        UiBox(scene, "Price", go.transform(), {0.5f, 0.5f}, {0.0f, -22.0f}, {200.0f, 40.0f}), "", 30.0f);
+        UiBox(scene, "Price", go.transform(), {0.5f, 0.5f}, {16.0f, -22.0f}, {150.0f, 40.0f}), "", 30.0f);
+    card.currencyIcon =
+        &Velmora::Currency::AddCurrencyIcon(scene, go.transform(), {0.5f, 0.5f}, {-62.0f, -22.0f}, 22.0f)
+             .gameObject();
     GameObject& buy = UiBox(scene, "Buy", go.transform(), {0.5f, 0.0f}, {0.0f, 36.0f}, {150.0f, 48.0f});
     auto& face = buy.AddComponent<Velmora::Image>();
     face.color = ShopLooks::kBillGreen;

@@ -10,6 +10,7 @@ list(APPEND COFFEE_GAME_SOURCES
   scene/ShopDriveThru.cpp
   scene/ShopLooks.cpp
   scene/ShopStats.cpp
+  scene/YieldToPanels.cpp
 )
 list(APPEND COFFEE_GAME_SOURCES
   scene/GameScenes.cpp

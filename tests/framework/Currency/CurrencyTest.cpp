@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Currency/CurrencyDisplay.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "framework/Currency/MoneyFormat.h"
 #include "framework/Saving/StateAccess.h"
 #include "support/SceneFixture.h"
 
@@ -57,9 +58,9 @@ TEST_F(CurrencyTest, RestoredBalanceShowsAtOnceWithoutGrantOrAnnouncement) {
     EXPECT_EQ(manager->GetCurrency(), 1200);
     EXPECT_TRUE(manager->stateRestored);
     EXPECT_EQ(watcher->count(), 0u);
-    EXPECT_EQ(text->text, "1200");
+    EXPECT_EQ(text->text, "1.2K");
     Seconds(2.0f);
-    EXPECT_EQ(text->text, "1200");
+    EXPECT_EQ(text->text, "1.2K");
     EXPECT_EQ(std::get<std::int32_t>(manager->CaptureState()), 1200);
 }
 
@@ -94,6 +95,33 @@ TEST_F(CurrencyTest, NegativeBalanceShowsWithMinusSign) {
     manager->AddCurrency(-5);
     Seconds(2.0f);
     EXPECT_EQ(text->text, "-5");
+}
+
+// One short form for every amount of money on screen; cut, never rounded up past what there is.
+TEST(MoneyFormat, ShortFormsCutToOneDecimal) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1'000, "1K"},
+        {1'005, "1K"},
+        {1'250, "1.2K"},
+        {1'999, "1.9K"},
+        {99'999, "99.9K"},
+        {100'000, "100K"},
+        {999'999, "999K"},
+        {1'234'567, "1.2M"},
+        {150'000'000, "150M"},
+        {2'147'478'784, "2.1B"},
+        {kMax, "2.1B"},
+        {-5, "-5"},
+        {-5'000, "-5K"},
+        {kMin, "-2.1B"},
+        {4'500'000'000'000, "4.5T"},
+        {std::numeric_limits<std::int64_t>::max(), "9223372T"},
+        {std::numeric_limits<std::int64_t>::min(), "-9223372T"},
+    };
+    for (const auto& [amount, text] : cases)
+        EXPECT_EQ(Velmora::Currency::FormatMoney(amount), text) << amount;
 }
 
 TEST(CurrencySaturation, BalanceStopsAtTheInt32Limits) {

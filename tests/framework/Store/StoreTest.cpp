@@ -145,7 +145,7 @@ TEST_F(StoreTest, UseWearsTheItemSavesAndTheOwnedListSurvivesARestart) {
               S::StateValue(S::StringList{{"Classic", "Mint"}}));
     EXPECT_EQ(Panel(), (std::vector<Shown>{{"Classic", "Use", false, true},
                                            {"Mint", "Using", false, false},
-                                           {"Gold", "1500", true, true}}));
+                                           {"Gold", "1.5K", true, true}}));
     EXPECT_FALSE(Click("Mint")); // "Using" is not pressable
 
     Restart();

@@ -81,7 +81,7 @@ TEST_F(OfficesTest, AFreshGameAppliesTheFirstValueOfEveryTrack) {
     EXPECT_FLOAT_EQ(PlayerSpeed(), 5.0f);
     EXPECT_EQ(PlayerCapacity(), 4);
     EXPECT_EQ(shop.store->GetPrice(), 7) << "the track's first value replaces the scene's price";
-    EXPECT_EQ(PriceText(offices.hr->countUpgrade), "$50");
+    EXPECT_EQ(PriceText(offices.hr->countUpgrade), "50");
     EXPECT_FALSE(offices.hr->gameObject().activeSelf()) << "panels wait for the player";
 }
 
@@ -195,14 +195,14 @@ TEST_F(OfficesTest, ALevelBehindAnUnpaidUnlockSpotShowsLockedUntilTheSpotIsPaid)
     const UpgradeCardUI& card = *offices.hr->countUpgrade.upgradeCardUI;
     EXPECT_EQ(card.priceText->text, "LOCKED");
     EXPECT_FALSE(card.purchaseButton->interactable);
-    EXPECT_EQ(PriceText(offices.upgrades->speedUpgrade), "$10") << "the upgrade office has no locks";
+    EXPECT_EQ(PriceText(offices.upgrades->speedUpgrade), "10") << "the upgrade office has no locks";
 
     shop.spots[1]->UnlockProcess(*shop.player.currency);
     ASSERT_TRUE(shop.spots[1]->IsPaid());
     EXPECT_EQ(card.priceText->text, "LOCKED") << "cards change only when refreshed";
     offices.hr->gameObject().SetActive(false);
     offices.hr->gameObject().SetActive(true);
-    EXPECT_EQ(card.priceText->text, "$100");
+    EXPECT_EQ(card.priceText->text, "100");
     EXPECT_TRUE(card.purchaseButton->Click());
     EXPECT_EQ(offices.staff->staffCount, 3);
 }
@@ -213,7 +213,7 @@ TEST_F(OfficesTest, PanelsOpenWhileThePlayerStandsInTheirOfficeAndTheButtonsBuy)
     Frames(3);
     EXPECT_TRUE(offices.hr->gameObject().activeSelf());
     EXPECT_FALSE(offices.upgrades->gameObject().activeSelf());
-    EXPECT_EQ(PriceText(offices.hr->countUpgrade), "$50");
+    EXPECT_EQ(PriceText(offices.hr->countUpgrade), "50");
 
     Velmora::Button& buy = *offices.hr->countUpgrade.upgradeCardUI->purchaseButton;
     ASSERT_TRUE(buy.interactable);

@@ -35,13 +35,13 @@ TEST_F(UpgradeCardTest, ShowsDotsPriceAndButtonForEachKindOfLevel) {
         const char* text;
         bool interactable;
     } cases[] = {
-        {"level 0, affordable", 120, 0, true, true, false, 0, "$120", true},
-        {"level 0, too dear", 120, 0, true, false, false, 0, "$120", false},
-        {"level 1", 300, 1, true, true, false, 1, "$300", true},
+        {"level 0, affordable", 120, 0, true, true, false, 0, "120", true},
+        {"level 0, too dear", 120, 0, true, false, false, 0, "120", false},
+        {"level 1", 300, 1, true, true, false, 1, "300", true},
         {"locked though affordable", 300, 1, false, true, false, 1, "LOCKED", false},
         {"maxed, whatever the balance", 0, 3, true, true, true, 3, "MAX", false},
         {"maxed and locked", 0, 3, false, false, true, 3, "MAX", false},
-        {"no group separator", 1500, 2, true, true, false, 2, "$1500", true},
+        {"short form", 1500, 2, true, true, false, 2, "1.5K", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,6 +49,7 @@ TEST_F(UpgradeCardTest, ShowsDotsPriceAndButtonForEachKindOfLevel) {
         card.UpdateUI(c.price, c.index, c.available, c.enough, c.maxed);
         EXPECT_EQ(Lit(card), c.lit);
         EXPECT_EQ(card.priceText->text, c.text);
+        EXPECT_EQ(card.currencyIcon->activeSelf(), !c.maxed && c.available) << "the icon beside prices only";
         EXPECT_EQ(card.purchaseButton->interactable, c.interactable);
     }
 }

@@ -1,7 +1,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Saving/SaveableEntity.h"
 #include "framework/Utilities/DataReader.h"
+#include "game/player/PlayerController.h"
 #include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/ShopStats.h"
@@ -290,6 +292,41 @@ TEST(ShopScene, ARestartRestoresEverySavedState) {
     for (const auto& [id, state] : saved)
         EXPECT_EQ(restored.at(id), state) << id;
     EXPECT_GE(again.Summary().tablesOpen, 2) << "the paid spot opened its table again";
+}
+
+} // namespace
+
+namespace {
+
+Velmora::Canvas* CanvasNamed(Velmora::Scene& scene, const std::string& name) {
+    for (auto* canvas : scene.FindObjectsOfType<Velmora::Canvas>(true))
+        if (canvas->gameObject().name == name) return canvas;
+    return nullptr;
+}
+
+// A game that starts with the player in an office shows the office's panel, not the start banner over it;
+// the banner is back once the player walks out before the first touch.
+TEST(ShopScene, TheStartBannerStaysOffAnOfficePanel) {
+    Velmora::Testing::TempDir dir;
+    {
+        ShopRun run(dir.path());
+        run.Play(0.1f, false);
+        run.scene().FindObjectOfType<PlayerController>()->transform().SetPosition({9.0f, 0.0f, -6.5f});
+        run.Play(0.5f, false);
+        run.platform->ReportPause(true);
+    }
+    ShopRun run(dir.path());
+    run.Play(0.2f, false);
+    Velmora::Canvas* banner = CanvasNamed(run.scene(), "StartScreen");
+    Velmora::Canvas* staff = CanvasNamed(run.scene(), "StaffPanel");
+    ASSERT_TRUE(banner && staff);
+    EXPECT_TRUE(staff->gameObject().activeInHierarchy());
+    EXPECT_TRUE(banner->gameObject().activeInHierarchy()) << "the game has not started";
+    EXPECT_FALSE(banner->enabled());
+    run.scene().FindObjectOfType<PlayerController>()->transform().SetPosition({-3.0f, 0.0f, 5.0f});
+    run.Play(0.2f, false);
+    EXPECT_FALSE(staff->gameObject().activeInHierarchy());
+    EXPECT_TRUE(banner->enabled());
 }
 
 } // namespace

@@ -78,6 +78,7 @@ UpgradeCardUI& MakeCard(Scene& scene, Transform& parent, int dots) {
     }
     card.priceText = &scene.CreateObject("Price", &go.transform()).AddComponent<Velmora::Text>();
     card.purchaseButton = &scene.CreateObject("Buy", &go.transform()).AddComponent<Velmora::Button>();
+    card.currencyIcon = &scene.CreateObject("CurrencyIcon", &go.transform());
     return card;
 }
 
