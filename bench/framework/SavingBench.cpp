@@ -1,5 +1,6 @@
 // One whole save of a played shop (read the file, merge, write a temporary file, rename), with and without
-// the flush to disk, whose cost is the disk's. VELMORA_BENCH_DIR picks the folder (default: the temp folder).
+// the flush to disk, whose cost is the disk's; and what the autosave adds to a frame of play, averaged over
+// its 30-second period. VELMORA_BENCH_DIR picks the folder (default: the temp folder).
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/serialization/AtomicFile.h"
@@ -8,6 +9,7 @@
 #include "framework/Saving/ISaveable.h"
 #include "framework/Saving/SaveableEntity.h"
 #include "framework/Saving/SavingSystem.h"
+#include "framework/Saving/SavingWrapper.h"
 #include "framework/Saving/StateAccess.h"
 #include "framework/Utilities/SerializableVector3.h"
 
@@ -40,7 +42,7 @@ S::Record Office(const char* type, const char* third, int a, int b, int c) {
 }
 
 struct Shop {
-    explicit Shop(const std::filesystem::path& dir)
+    explicit Shop(const std::filesystem::path& dir, bool autosave = false)
         : platform([&] {
             Velmora::PlatformOptions o;
             o.version = "1.0";
@@ -53,6 +55,7 @@ struct Shop {
         auto& records = go.AddComponent<Velmora::Managers::PlayerRecordsManager>();
         go.AddComponent<Velmora::Managers::VersionManager>().playerRecordsManager = &records;
         saving = &go.AddComponent<Velmora::Saving::SavingSystem>();
+        if (autosave) go.AddComponent<Velmora::Saving::SavingWrapper>();
 
         using Velmora::Saving::Vector3Field;
         Entity("player", {{"PlayerMovement",
@@ -125,5 +128,31 @@ void BM_ReplaceFileOnly(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReplaceFileOnly)->ArgName("flush")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Frames of play with and without the autosave: each iteration is one 30-second period (1,800 frames at
+// 60 Hz) holding exactly one automatic save, so the difference between the two, divided by 1,800, is the
+// autosave's cost per frame. The scene is otherwise nearly empty, so the rest is the frame loop's own.
+void BM_PlayPeriod(benchmark::State& state) {
+    const bool autosave = state.range(0) != 0;
+    const auto dir = BenchDir();
+    {
+        Shop shop(dir, autosave);
+        shop.saving->writeOptions.flushToDisk = state.range(1) != 0;
+        shop.saving->Save("save");
+        constexpr int kFrames = 1800;
+        for (auto _ : state)
+            shop.scene.StepFrames(kFrames, 1.0f / 60.0f);
+        // Microseconds of one frame: (frames in millions × iterations / seconds), inverted.
+        state.counters["per_frame_us"] = benchmark::Counter(
+            kFrames * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlayPeriod)
+    ->ArgNames({"autosave", "flush"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
