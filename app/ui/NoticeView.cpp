@@ -24,7 +24,9 @@ void DrawNotices(Velmora::Notices& notices, float screenWidth, float dt) {
         ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
         ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
         ImGui::PushStyleColor(ImGuiCol_WindowBg,
-                              notice.toast ? IM_COL32(30, 30, 34, 255) : IM_COL32(96, 40, 28, 255));
+                              notice.toast ? IM_COL32(30, 30, 34, 255) : IM_COL32(120, 44, 30, 255));
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
+        ImGui::PushStyleColor(ImGuiCol_TextDisabled, IM_COL32(240, 200, 190, 255));
         const std::string id = "##notice" + std::to_string(notice.id);
         ImGui::Begin(id.c_str(), nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
@@ -38,7 +40,7 @@ void DrawNotices(Velmora::Notices& notices, float screenWidth, float dt) {
             dismissed.push_back(notice.id);
         y += ImGui::GetWindowHeight() + 6.0f;
         ImGui::End();
-        ImGui::PopStyleColor();
+        ImGui::PopStyleColor(3);
         ImGui::PopStyleVar(2);
     }
     for (std::uint64_t id : dismissed)

@@ -129,30 +129,28 @@ void BM_ReplaceFileOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceFileOnly)->ArgName("flush")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Frames of play with and without the autosave: each iteration is one 30-second period (1,800 frames at
-// 60 Hz) holding exactly one automatic save, so the difference between the two, divided by 1,800, is the
-// autosave's cost per frame. The scene is otherwise nearly empty, so the rest is the frame loop's own.
-void BM_PlayPeriod(benchmark::State& state) {
-    const bool autosave = state.range(0) != 0;
+// One frame of play with and without the autosave, in wall time: 18,000 frames at 60 Hz are ten autosave
+// periods, so the time per iteration is the average frame, the rare saving frame included. The scene is
+// otherwise nearly empty: the difference between the runs is the autosave's cost per frame. The saving
+// frame alone costs what BM_SavingSystemSave shows.
+void BM_PlayFrame(benchmark::State& state) {
     const auto dir = BenchDir();
     {
-        Shop shop(dir, autosave);
+        Shop shop(dir, state.range(0) != 0);
         shop.saving->writeOptions.flushToDisk = state.range(1) != 0;
         shop.saving->Save("save");
-        constexpr int kFrames = 1800;
         for (auto _ : state)
-            shop.scene.StepFrames(kFrames, 1.0f / 60.0f);
-        // Microseconds of one frame: (frames in millions × iterations / seconds), inverted.
-        state.counters["per_frame_us"] = benchmark::Counter(
-            kFrames * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+            shop.scene.StepFrames(1, 1.0f / 60.0f);
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PlayPeriod)
+BENCHMARK(BM_PlayFrame)
     ->ArgNames({"autosave", "flush"})
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Iterations(18'000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
