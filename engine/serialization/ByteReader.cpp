@@ -12,7 +12,7 @@ bool ByteReader::Fail(std::size_t at, std::string what) {
 
 bool ByteReader::FailShort(std::size_t wanted) {
     if (wanted == 1) return Fail(pos_, "expected 1 more byte, input ends");
-    return Fail(pos_, "expected " + std::to_string(wanted) + " more bytes, " + std::to_string(Remaining()) +
+    return Fail(pos_, "expected " + std::to_string(wanted) + " more bytes, " + std::to_string(remaining()) +
                           " remain");
 }
 
@@ -32,7 +32,7 @@ bool ByteReader::ReadStringView(std::string_view& out) {
     const std::size_t start = pos_;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
-        if (Remaining() < 1) {
+        if (remaining() < 1) {
             pos_ = start;
             return Fail(start, "expected a string length, input ends");
         }
@@ -48,9 +48,9 @@ bool ByteReader::ReadStringView(std::string_view& out) {
             return Fail(start, "string length longer than 5 bytes");
         }
     }
-    if (length > Remaining()) {
+    if (length > remaining()) {
         const std::size_t at = start;
-        const std::size_t rem = Remaining();
+        const std::size_t rem = remaining();
         pos_ = start;
         return Fail(at, "string of " + std::to_string(length) + " bytes, only " + std::to_string(rem) +
                             " remain");

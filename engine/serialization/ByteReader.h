@@ -11,16 +11,16 @@
 namespace Velmora::Serialization {
 
 // Little-endian reads over an untrusted buffer. Every read checks the bytes that remain; on failure it
-// returns false, leaves the position where the failed item starts and sets Failure() to what was expected.
+// returns false, leaves the position where the failed item starts and sets failure() to what was expected.
 class ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> bytes)
         : bytes_(bytes) {}
 
-    std::size_t Offset() const { return pos_; }
-    std::size_t Remaining() const { return bytes_.size() - pos_; }
-    bool AtEnd() const { return pos_ == bytes_.size(); }
-    // The input from `at` (at most Offset()) to its end, and a jump back or forward within it.
+    std::size_t offset() const { return pos_; }
+    std::size_t remaining() const { return bytes_.size() - pos_; }
+    bool atEnd() const { return pos_ == bytes_.size(); }
+    // The input from `at` (at most offset()) to its end, and a jump back or forward within it.
     std::span<const std::uint8_t> From(std::size_t at) const { return bytes_.subspan(at); }
     void Seek(std::size_t at) { pos_ = at; }
 
@@ -30,14 +30,14 @@ public:
         return true;
     }
     bool ReadI32(std::int32_t& out) {
-        if (Remaining() < 4) return FailShort(4);
+        if (remaining() < 4) return FailShort(4);
         out = static_cast<std::int32_t>(Load(4));
         pos_ += 4;
         return true;
     }
     // Reads `size` bytes (1, 2, 4 or 8) as an unsigned little-endian integer.
     bool ReadRaw(std::size_t size, std::uint64_t& out) {
-        if (Remaining() < size) return FailShort(size);
+        if (remaining() < size) return FailShort(size);
         out = Load(size);
         pos_ += size;
         return true;
@@ -47,8 +47,8 @@ public:
     // The same bytes as a view into the input, not checked for UTF-8 (for names compared against known ones).
     bool ReadStringView(std::string_view& out);
 
-    std::size_t FailureOffset() const { return failOffset_; }
-    const std::string& Failure() const { return failure_; }
+    std::size_t failureOffset() const { return failOffset_; }
+    const std::string& failure() const { return failure_; }
 
 private:
     bool Fail(std::size_t at, std::string what);

@@ -14,30 +14,12 @@ namespace Velmora::Serialization {
 
 namespace {
 
-enum RecordKind : std::uint8_t {
-    kHeader = 0,
-    kClassWithId = 1,
-    kSystemClassWithMembers = 2,
-    kClassWithMembers = 3,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryObjectString = 6,
-    kBinaryArray = 7,
-    kMemberPrimitiveTyped = 8,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kObjectNullMultiple256 = 13,
-    kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-    kArraySingleObject = 16,
-    kArraySingleString = 17,
-};
-
 std::string Hex(std::uint8_t b) {
     static const char* digits = "0123456789ABCDEF";
     return std::string("0x") + digits[b >> 4] + digits[b & 15];
+}
+std::string Hex(RecordKind kind) {
+    return Hex(static_cast<std::uint8_t>(kind));
 }
 
 // A name from the input for a message: valid UTF-8 as is, otherwise its bytes escaped.
@@ -69,7 +51,7 @@ struct Frame {
     BinaryType itemType = BinaryType::Object;           // for arrays
     PrimitiveType itemPrimitive = PrimitiveType::Int32; // for arrays
     const MemberType* memberTypes = nullptr;            // for classes
-    const MemberSpec* specs = nullptr;                  // for registered classes
+    const MemberInfo* specs = nullptr;                  // for registered classes
     ValueList* values = nullptr; // the container's values; renewed whenever the object list moves
 };
 
@@ -81,7 +63,7 @@ struct SlotKind {
 
 // Metadata checked in this stream, remembered by the registry once the whole stream decodes.
 struct FreshClass {
-    std::uint8_t kind = 0;
+    RecordKind kind{};
     std::size_t from = 0, to = 0; // its bytes in the input
     std::vector<std::pair<std::int32_t, Name>> libraries;
     ClassMeta meta;
@@ -118,17 +100,17 @@ public:
 
 private:
     bool Decode() {
-        if (in_.Remaining() > limits_.maxInputBytes)
-            return Fail(0, "input of " + std::to_string(in_.Remaining()) + " bytes exceeds the limit of " +
+        if (in_.remaining() > limits_.maxInputBytes)
+            return Fail(0, "input of " + std::to_string(in_.remaining()) + " bytes exceeds the limit of " +
                                std::to_string(limits_.maxInputBytes));
         if (!ReadHeader()) return false;
         for (;;) {
             if (stack_.empty()) {
-                const std::size_t start = in_.Offset();
-                std::uint8_t kind = 0;
-                if (!in_.ReadU8(kind)) return Fail(start, "expected a record or the message end, input ends");
-                if (kind == kMessageEnd) break;
-                if (kind == kBinaryLibrary) {
+                const std::size_t start = in_.offset();
+                RecordKind kind{};
+                if (!ReadKind(kind)) return Fail(start, "expected a record or the message end, input ends");
+                if (kind == RecordKind::MessageEnd) break;
+                if (kind == RecordKind::BinaryLibrary) {
                     if (!ReadLibrary(start)) return false;
                     continue;
                 }
@@ -138,7 +120,7 @@ private:
             }
             if (!FillNextSlot()) return false;
         }
-        if (!in_.AtEnd()) return Fail(in_.Offset(), "unexpected bytes after the message end");
+        if (!in_.atEnd()) return Fail(in_.offset(), "unexpected bytes after the message end");
         for (const auto& [id, at] : refs_)
             if (tree_.index.Lookup(id) == IdIndex::kNone)
                 return Fail(at, "reference to object id " + std::to_string(id) +
@@ -152,13 +134,20 @@ private:
         error_ = Error{at, std::move(message)};
         return false;
     }
-    bool Fail() { return Fail(in_.FailureOffset(), in_.Failure()); }
+    bool ReadKind(RecordKind& kind) {
+        std::uint8_t byte = 0;
+        if (!in_.ReadU8(byte)) return false;
+        kind = static_cast<RecordKind>(byte);
+        return true;
+    }
+    bool Fail() { return Fail(in_.failureOffset(), in_.failure()); }
 
     bool ReadHeader() {
-        std::uint8_t kind = 0;
-        if (!in_.ReadU8(kind)) return Fail(0, "expected the stream header, input is empty");
-        if (kind != kHeader) return Fail(0, "expected the stream header record (0x00), found " + Hex(kind));
-        rootAt_ = in_.Offset();
+        RecordKind kind{};
+        if (!ReadKind(kind)) return Fail(0, "expected the stream header, input is empty");
+        if (kind != RecordKind::Header)
+            return Fail(0, "expected the stream header record (0x00), found " + Hex(kind));
+        rootAt_ = in_.offset();
         std::int32_t root = 0, header = 0, major = 0, minor = 0;
         if (!in_.ReadI32(root) || !in_.ReadI32(header) || !in_.ReadI32(major) || !in_.ReadI32(minor))
             return Fail();
@@ -173,11 +162,11 @@ private:
     bool ReadLibrary(std::size_t start) {
         std::int32_t id = 0;
         if (!in_.ReadI32(id)) return Fail();
-        const std::size_t nameAt = in_.Offset();
+        const std::size_t nameAt = in_.offset();
         std::string_view name;
         if (!in_.ReadStringView(name)) return Fail();
         if (!IsValidUtf8(name.data(), name.size())) return Fail(nameAt, "string is not valid UTF-8");
-        Name shared = name == registry_.gameLibrary ? registry_.GameLibraryName() : Name(name);
+        Name shared = name == registry_.gameLibrary ? registry_.gameLibraryName() : Name(name);
         if (!libraryIndex_.Insert(id, static_cast<std::uint32_t>(libraries_.size())))
             return Fail(start, "library id " + std::to_string(id) + " defined twice");
         libraries_.push_back(std::move(shared));
@@ -213,7 +202,7 @@ private:
     }
 
     bool ReadPrimitiveType(PrimitiveType& out) {
-        const std::size_t at = in_.Offset();
+        const std::size_t at = in_.offset();
         std::uint8_t b = 0;
         if (!in_.ReadU8(b)) return Fail();
         out = static_cast<PrimitiveType>(b);
@@ -223,7 +212,7 @@ private:
     }
 
     bool ReadPrimitiveValue(PrimitiveType t, Primitive& out) {
-        const std::size_t at = in_.Offset();
+        const std::size_t at = in_.offset();
         std::uint64_t bits = 0;
         if (!in_.ReadRaw(PrimitiveSize(t), bits)) return Fail();
         if (t == PrimitiveType::Boolean && bits > 1)
@@ -241,7 +230,7 @@ private:
             return ReadPrimitiveType(mt.primitive);
         case BinaryType::SystemClass:
         case BinaryType::Class: {
-            const std::size_t nameAt = in_.Offset();
+            const std::size_t nameAt = in_.offset();
             std::string_view name;
             if (!in_.ReadStringView(name)) return Fail();
             // Arrays of one class repeat its name: the last one found is checked first.
@@ -257,7 +246,7 @@ private:
             }
             mt.className = known ? *lastTypeName_ : Name(name);
             if (mt.type == BinaryType::Class) {
-                const std::size_t libAt = in_.Offset();
+                const std::size_t libAt = in_.offset();
                 std::int32_t lib = 0;
                 if (!in_.ReadI32(lib)) return Fail();
                 const Name* library = Library(lib, libAt);
@@ -279,7 +268,7 @@ private:
     }
 
     bool ReadBinaryType(BinaryType& out) {
-        const std::size_t at = in_.Offset();
+        const std::size_t at = in_.offset();
         std::uint8_t b = 0;
         if (!in_.ReadU8(b)) return Fail();
         if (b > 7) return Fail(at, "expected a member type (0 to 7), found " + Hex(b));
@@ -287,7 +276,7 @@ private:
         return true;
     }
 
-    static bool Compatible(const MemberSpec& member, const MemberType& mt) {
+    static bool Compatible(const MemberInfo& member, const MemberType& mt) {
         switch (member.kind) {
         case MemberKind::Primitive:
             return mt.type == BinaryType::Primitive && mt.primitive == member.primitive;
@@ -329,9 +318,9 @@ private:
 
     // Class metadata with member types; validated against the registry before anything is kept. Metadata
     // met in an earlier stream under the same libraries comes from the registry's cache.
-    bool ReadClassMeta(std::uint8_t kind, std::int32_t& id, std::size_t start, ClassMeta& out) {
+    bool ReadClassMeta(RecordKind kind, std::int32_t& id, std::size_t start, ClassMeta& out) {
         if (!in_.ReadI32(id)) return Fail();
-        const std::size_t nameAt = in_.Offset();
+        const std::size_t nameAt = in_.offset();
         std::string_view name;
         if (!in_.ReadStringView(name)) return Fail();
         if (const CachedClass* c = registry_.FindClass(kind, name, in_.From(nameAt));
@@ -343,13 +332,13 @@ private:
         metaLibraries_.clear();
         const RecordType* type = registry_.Find(name);
         if (!type) {
-            if (kind != kClassWithMembersAndTypes)
+            if (kind != RecordKind::ClassWithMembersAndTypes)
                 return Fail(nameAt, "record type '" + Printable(name) + "' is not registered");
             if (!ReadUnknownClassMeta(name, nameAt, out)) return false;
         } else if (!ReadRegisteredClassMeta(kind, type, start, out)) {
             return false;
         }
-        fresh_.push_back(FreshClass{kind, nameAt, in_.Offset(), metaLibraries_, out});
+        fresh_.push_back(FreshClass{kind, nameAt, in_.offset(), metaLibraries_, out});
         return true;
     }
 
@@ -361,16 +350,15 @@ private:
         return true;
     }
 
-    bool ReadRegisteredClassMeta(std::uint8_t kind, const RecordType* type, std::size_t start,
-                                 ClassMeta& out) {
+    bool ReadRegisteredClassMeta(RecordKind kind, const RecordType* type, std::size_t start, ClassMeta& out) {
         auto info = std::make_shared<ClassInfo>();
         info->name = *registry_.TypeName(type->name);
         info->registered = type;
-        const bool system = kind == kSystemClassWithMembersAndTypes;
+        const bool system = kind == RecordKind::SystemClassWithMembersAndTypes;
         if (type->system != system)
             return Fail(start, "record type '" + info->name + "' must be written " +
                                    (type->system ? "as a system class" : "with the game's library"));
-        const std::size_t countAt = in_.Offset();
+        const std::size_t countAt = in_.offset();
         std::int32_t count = 0;
         if (!in_.ReadI32(count)) return Fail();
         if (count < static_cast<std::int32_t>(type->requiredMembers) ||
@@ -381,7 +369,7 @@ private:
         info->memberNames.resize(static_cast<std::size_t>(count));
         info->memberTypes.resize(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
-            const std::size_t at = in_.Offset();
+            const std::size_t at = in_.offset();
             std::string_view member;
             if (!in_.ReadStringView(member)) return Fail();
             if (member != type->members[i].name)
@@ -392,15 +380,15 @@ private:
         for (std::int32_t i = 0; i < count; ++i)
             if (!ReadBinaryType(info->memberTypes[i].type)) return false;
         for (std::int32_t i = 0; i < count; ++i) {
-            const std::size_t at = in_.Offset();
+            const std::size_t at = in_.offset();
             if (!ReadTypeInfo(info->memberTypes[i], at)) return false;
             if (!Compatible(type->members[i], info->memberTypes[i]))
                 return Fail(at, "member '" + info->memberNames[i] + "' of '" + info->name +
                                     "' is declared as " + Describe(info->memberTypes[i]) +
                                     ", which it cannot hold");
         }
-        if (kind == kClassWithMembersAndTypes) {
-            const std::size_t libAt = in_.Offset();
+        if (kind == RecordKind::ClassWithMembersAndTypes) {
+            const std::size_t libAt = in_.offset();
             std::int32_t lib = 0;
             if (!in_.ReadI32(lib)) return Fail();
             const Name* library = Library(lib, libAt);
@@ -419,11 +407,11 @@ private:
     bool ReadUnknownClassMeta(std::string_view name, std::size_t nameAt, ClassMeta& out) {
         if (!IsValidUtf8(name.data(), name.size())) return Fail(nameAt, "type name is not valid UTF-8");
         auto info = std::make_shared<ClassInfo>();
-        const std::size_t countAt = in_.Offset();
+        const std::size_t countAt = in_.offset();
         std::int32_t count = 0;
         if (!in_.ReadI32(count)) return Fail();
         // Each member takes at least a name length and a type byte.
-        if (count < 0 || static_cast<std::uint64_t>(count) * 2 > in_.Remaining())
+        if (count < 0 || static_cast<std::uint64_t>(count) * 2 > in_.remaining())
             return Fail(countAt, "record type '" + Printable(name) + "' declares " + std::to_string(count) +
                                      " members, more than the input can hold");
         const auto n = static_cast<std::size_t>(count);
@@ -434,8 +422,8 @@ private:
         for (std::size_t i = 0; i < n; ++i)
             if (!ReadBinaryType(info->memberTypes[i].type)) return false;
         for (std::size_t i = 0; i < n; ++i)
-            if (!ReadTypeInfo(info->memberTypes[i], in_.Offset(), true)) return false;
-        const std::size_t libAt = in_.Offset();
+            if (!ReadTypeInfo(info->memberTypes[i], in_.offset(), true)) return false;
+        const std::size_t libAt = in_.offset();
         std::int32_t lib = 0;
         if (!in_.ReadI32(lib)) return Fail();
         const Name* library = Library(lib, libAt);
@@ -451,14 +439,14 @@ private:
 
     // Reads an object-defining record whose kind byte is already consumed, into `id`.
     // `slot` is the declared type of the member it fills (null at top level).
-    bool ReadObjectRecord(std::uint8_t kind, std::size_t start, const SlotKind* slot, bool any,
+    bool ReadObjectRecord(RecordKind kind, std::size_t start, const SlotKind* slot, bool any,
                           std::int32_t& id) {
         switch (kind) {
-        case kClassWithId:
-        case kSystemClassWithMembersAndTypes:
-        case kClassWithMembersAndTypes: {
+        case RecordKind::ClassWithId:
+        case RecordKind::SystemClassWithMembersAndTypes:
+        case RecordKind::ClassWithMembersAndTypes: {
             std::uint32_t metaAt = 0;
-            if (kind == kClassWithId) {
+            if (kind == RecordKind::ClassWithId) {
                 std::int32_t metaId = 0;
                 if (!in_.ReadI32(id) || !in_.ReadI32(metaId)) return Fail();
                 metaAt = classIndex_.Lookup(metaId);
@@ -486,60 +474,60 @@ private:
             frame.values = &rec.members;
             return PushFrame(frame, start);
         }
-        case kBinaryObjectString: {
+        case RecordKind::BinaryObjectString: {
             if (slot && slot->type != BinaryType::String && slot->type != BinaryType::Object && !any)
                 return Fail(start, "a string where the member is declared as " + Describe(*slot));
             std::string_view s;
             if (!in_.ReadI32(id)) return Fail();
-            const std::size_t textAt = in_.Offset();
+            const std::size_t textAt = in_.offset();
             if (!in_.ReadStringView(s)) return Fail();
             if (!IsValidUtf8(s.data(), s.size())) return Fail(textAt, "string is not valid UTF-8");
             if (!CheckNewId(id, start)) return false;
             NewObject<StringRecord>(id, start).value.assign(s);
             return true;
         }
-        case kArraySingleObject:
-        case kArraySingleString:
-        case kArraySinglePrimitive:
-        case kBinaryArray:
+        case RecordKind::ArraySingleObject:
+        case RecordKind::ArraySingleString:
+        case RecordKind::ArraySinglePrimitive:
+        case RecordKind::BinaryArray:
             if (slot && (slot->type == BinaryType::String || slot->type == BinaryType::Primitive))
                 return Fail(start, "an array where the member is declared as " + Describe(*slot));
             return ReadArray(kind, start, id);
-        case kSystemClassWithMembers:
-        case kClassWithMembers:
+        case RecordKind::SystemClassWithMembers:
+        case RecordKind::ClassWithMembers:
             return Fail(start, "class record without member types (" + Hex(kind) + ") is not accepted");
         default:
             return Fail(start, "expected an object record, found record type " + Hex(kind));
         }
     }
 
-    bool ReadArray(std::uint8_t kind, std::size_t start, std::int32_t& id) {
+    bool ReadArray(RecordKind kind, std::size_t start, std::int32_t& id) {
         std::int32_t length = 0;
         ArrayRecord arr;
         if (!in_.ReadI32(id)) return Fail();
-        if (kind == kBinaryArray) {
+        if (kind == RecordKind::BinaryArray) {
             std::uint8_t shape = 0;
             std::int32_t rank = 0;
-            const std::size_t shapeAt = in_.Offset();
+            const std::size_t shapeAt = in_.offset();
             if (!in_.ReadU8(shape)) return Fail();
             if (shape != 0)
                 return Fail(shapeAt,
                             "only single-dimensional arrays are accepted, found shape " + Hex(shape));
-            const std::size_t rankAt = in_.Offset();
+            const std::size_t rankAt = in_.offset();
             if (!in_.ReadI32(rank)) return Fail();
             if (rank != 1) return Fail(rankAt, "expected array rank 1, found " + std::to_string(rank));
             if (!in_.ReadI32(length)) return Fail();
             if (!ReadBinaryType(arr.element.type)) return false;
-            if (!ReadTypeInfo(arr.element, in_.Offset(), true)) return false;
+            if (!ReadTypeInfo(arr.element, in_.offset(), true)) return false;
             if (arr.element.type == BinaryType::PrimitiveArray)
                 return Fail(start, "arrays of arrays are not accepted");
             arr.form = ArrayForm::Binary;
         } else {
             if (!in_.ReadI32(length)) return Fail();
-            if (kind == kArraySingleObject) {
+            if (kind == RecordKind::ArraySingleObject) {
                 arr.form = ArrayForm::SingleObject;
                 arr.element.type = BinaryType::Object;
-            } else if (kind == kArraySingleString) {
+            } else if (kind == RecordKind::ArraySingleString) {
                 arr.form = ArrayForm::SingleString;
                 arr.element.type = BinaryType::String;
             } else {
@@ -554,7 +542,7 @@ private:
         const std::size_t size = PrimitiveSize(arr.element.primitive);
         // Raw items: their total size is known, so it is checked before anything is kept.
         if (arr.element.type == BinaryType::Primitive &&
-            static_cast<std::uint64_t>(n) * size > in_.Remaining())
+            static_cast<std::uint64_t>(n) * size > in_.remaining())
             return Fail(start, "array of " + std::to_string(n) + " " + PrimitiveName(arr.element.primitive) +
                                    " items needs more bytes than remain");
         const auto position = static_cast<std::uint32_t>(tree_.objects.size());
@@ -571,7 +559,7 @@ private:
             return true;
         }
         // Every item takes at least a byte (a run of nulls more than one item per byte, which may grow it).
-        kept.items.reserve(std::min<std::size_t>(n, in_.Remaining()));
+        kept.items.reserve(std::min<std::size_t>(n, in_.remaining()));
         Frame frame;
         frame.object = position;
         frame.count = n;
@@ -624,23 +612,23 @@ private:
             Store(v);
             return true;
         }
-        std::size_t start = in_.Offset();
-        std::uint8_t kind = 0;
+        std::size_t start = in_.offset();
+        RecordKind kind{};
         for (;;) {
-            start = in_.Offset();
-            if (!in_.ReadU8(kind)) return Fail(start, "expected a member value, input ends");
-            if (kind != kBinaryLibrary) break;
+            start = in_.offset();
+            if (!ReadKind(kind)) return Fail(start, "expected a member value, input ends");
+            if (kind != RecordKind::BinaryLibrary) break;
             if (!ReadLibrary(start)) return false;
         }
         switch (kind) {
-        case kObjectNull:
+        case RecordKind::ObjectNull:
             Store(Null{});
             return true;
-        case kObjectNullMultiple256:
-        case kObjectNullMultiple: {
+        case RecordKind::ObjectNullMultiple256:
+        case RecordKind::ObjectNullMultiple: {
             if (!inArray) return Fail(start, "a run of nulls outside an array");
             std::uint32_t count = 0;
-            if (kind == kObjectNullMultiple256) {
+            if (kind == RecordKind::ObjectNullMultiple256) {
                 std::uint8_t c = 0;
                 if (!in_.ReadU8(c)) return Fail();
                 count = c;
@@ -659,14 +647,14 @@ private:
             Store(Null{}, count);
             return true;
         }
-        case kMemberReference: {
+        case RecordKind::MemberReference: {
             std::int32_t id = 0;
             if (!in_.ReadI32(id)) return Fail();
             refs_.emplace_back(id, start);
             Store(Ref{id});
             return true;
         }
-        case kMemberPrimitiveTyped: {
+        case RecordKind::MemberPrimitiveTyped: {
             if (slot.type != BinaryType::Object && !any)
                 return Fail(start, "a boxed primitive where the member is declared as " + Describe(slot));
             PrimitiveType t;
@@ -675,13 +663,13 @@ private:
             Store(v);
             return true;
         }
-        case kMessageEnd:
+        case RecordKind::MessageEnd:
             return Fail(start, "message end while " + std::to_string(stack_.size()) +
                                    " records still expect member values");
         default:
             break;
         }
-        if (slot.type == BinaryType::String && kind != kBinaryObjectString)
+        if (slot.type == BinaryType::String && kind != RecordKind::BinaryObjectString)
             return Fail(start, "expected a string, a reference or null, found record type " + Hex(kind));
         // Reserve the slot before the new record pushes its own frame.
         Frame& parent = stack_.back();

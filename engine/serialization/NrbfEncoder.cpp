@@ -22,7 +22,7 @@ public:
             return Error{0, "root id " + std::to_string(tree_.rootId) + " is not in the tree"};
         out_.Reserve(64 * tree_.objects.size() + 64);
         queue_.reserve(tree_.objects.size());
-        out_.U8(0);
+        Put(RecordKind::Header);
         out_.I32(StreamId(root));
         out_.I32(-1);
         out_.I32(1);
@@ -33,11 +33,13 @@ public:
             if (state_[at] & kWritten) continue;
             if (auto s = WriteObject(at); !s) return s.error();
         }
-        out_.U8(11);
+        Put(RecordKind::MessageEnd);
         return std::move(out_.Bytes());
     }
 
 private:
+    void Put(RecordKind kind) { out_.U8(static_cast<std::uint8_t>(kind)); }
+
     static constexpr std::uint8_t kWritten = 1;
     static constexpr std::uint8_t kQueued = 2;
 
@@ -57,7 +59,7 @@ private:
         if (name.empty() || libraries_.count(name)) return;
         const std::int32_t id = next_++;
         libraries_.emplace(name, id);
-        out_.U8(12);
+        Put(RecordKind::BinaryLibrary);
         out_.I32(id);
         out_.String(name);
     }
@@ -93,12 +95,12 @@ private:
     // A member or item value. `inlineClass` lets an unwritten class record be written in place (array items).
     Status WriteValue(const Value& v, const MemberType& declared, bool inlineClass) {
         if (std::holds_alternative<Null>(v)) {
-            out_.U8(10);
+            Put(RecordKind::ObjectNull);
             return Ok{};
         }
         if (const auto* p = std::get_if<Primitive>(&v)) {
             if (declared.type != BinaryType::Primitive) {
-                out_.U8(8);
+                Put(RecordKind::MemberPrimitiveTyped);
                 out_.U8(static_cast<std::uint8_t>(p->type));
             }
             out_.Raw(p->bits, PrimitiveSize(p->type));
@@ -118,7 +120,7 @@ private:
                 declared.type == BinaryType::String || declared.type == BinaryType::Object;
             if ((isString && stringSlot) || (inlineClass && isClass)) return WriteObject(at);
         }
-        out_.U8(9);
+        Put(RecordKind::MemberReference);
         out_.I32(StreamId(at));
         Queue(at);
         return Ok{};
@@ -133,12 +135,12 @@ private:
                 while (i + run < a.items.size() && std::holds_alternative<Null>(a.items[i + run]))
                     ++run;
                 if (run == 1) {
-                    out_.U8(10);
+                    Put(RecordKind::ObjectNull);
                 } else if (run < 256) {
-                    out_.U8(13);
+                    Put(RecordKind::ObjectNullMultiple256);
                     out_.U8(static_cast<std::uint8_t>(run));
                 } else {
-                    out_.U8(14);
+                    Put(RecordKind::ObjectNullMultiple);
                     out_.I32(static_cast<std::int32_t>(run));
                 }
                 i += run;
@@ -164,7 +166,7 @@ private:
         const Object& obj = tree_.objects[at];
         const std::int32_t id = StreamId(at);
         if (const auto* s = std::get_if<StringRecord>(&obj.body)) {
-            out_.U8(6);
+            Put(RecordKind::BinaryObjectString);
             out_.I32(id);
             out_.String(s->value);
             return Ok{};
@@ -177,11 +179,12 @@ private:
                     if (t.type == BinaryType::Class) EnsureLibrary(t.library);
             }
             if (const std::int32_t meta = KnownMetadata(info, id); meta != 0) {
-                out_.U8(1);
+                Put(RecordKind::ClassWithId);
                 out_.I32(id);
                 out_.I32(meta);
             } else {
-                out_.U8(info.library.empty() ? 4 : 5);
+                Put(info.library.empty() ? RecordKind::SystemClassWithMembersAndTypes
+                                         : RecordKind::ClassWithMembersAndTypes);
                 out_.I32(id);
                 out_.String(info.name.view());
                 out_.I32(static_cast<std::int32_t>(info.memberNames.size()));
@@ -201,17 +204,17 @@ private:
         const auto length = static_cast<std::int32_t>(a.items.size());
         switch (a.form) {
         case ArrayForm::SingleObject:
-            out_.U8(16);
+            Put(RecordKind::ArraySingleObject);
             out_.I32(id);
             out_.I32(length);
             break;
         case ArrayForm::SingleString:
-            out_.U8(17);
+            Put(RecordKind::ArraySingleString);
             out_.I32(id);
             out_.I32(length);
             break;
         case ArrayForm::SinglePrimitive:
-            out_.U8(15);
+            Put(RecordKind::ArraySinglePrimitive);
             out_.I32(id);
             out_.I32(length);
             out_.U8(static_cast<std::uint8_t>(a.element.primitive));
@@ -222,7 +225,7 @@ private:
             return Ok{};
         case ArrayForm::Binary:
             if (a.element.type == BinaryType::Class) EnsureLibrary(a.element.library);
-            out_.U8(7);
+            Put(RecordKind::BinaryArray);
             out_.I32(id);
             out_.U8(0);
             out_.I32(1);

@@ -32,7 +32,7 @@ public:
             delete entries_[i];
     }
 
-    const CachedClass* Find(std::uint8_t kind, std::string_view name,
+    const CachedClass* Find(RecordKind kind, std::string_view name,
                             std::span<const std::uint8_t> from) const {
         const std::uint64_t tag = Tag(name);
         const std::size_t n = count_.load(std::memory_order_acquire);
@@ -89,11 +89,11 @@ RecordRegistry::RecordRegistry(RecordRegistry&&) noexcept = default;
 RecordRegistry& RecordRegistry::operator=(RecordRegistry&&) noexcept = default;
 RecordRegistry::~RecordRegistry() = default;
 
-Name RecordRegistry::GameLibraryName() const {
+Name RecordRegistry::gameLibraryName() const {
     return permanent_ ? Name::Borrowed(gameLibrary) : Name(gameLibrary);
 }
 
-const CachedClass* RecordRegistry::FindClass(std::uint8_t kind, std::string_view name,
+const CachedClass* RecordRegistry::FindClass(RecordKind kind, std::string_view name,
                                              std::span<const std::uint8_t> from) const {
     return cache_->Find(kind, name, from);
 }
@@ -141,14 +141,14 @@ bool RecordRegistry::KnowsTypeName(std::string_view name) const {
 
 namespace {
 
-MemberSpec Prim(const char* name, PrimitiveType type) {
+MemberInfo Prim(const char* name, PrimitiveType type) {
     return {name, MemberKind::Primitive, type};
 }
-MemberSpec Refm(const char* name, const char* recordType = "") {
+MemberInfo Refm(const char* name, const char* recordType = "") {
     return {name, MemberKind::Reference, PrimitiveType::Int32, recordType};
 }
 
-RecordType ValueRecord(const char* name, std::vector<MemberSpec> members) {
+RecordType ValueRecord(const char* name, std::vector<MemberInfo> members) {
     RecordType t;
     t.name = name;
     t.system = false;

@@ -22,7 +22,7 @@ enum class MemberKind : std::uint8_t {
     Any, // whatever the writer declared, including a primitive (a writer may type it after its first value)
 };
 
-struct MemberSpec {
+struct MemberInfo {
     std::string name;
     MemberKind kind = MemberKind::Reference;
     PrimitiveType primitive = PrimitiveType::Int32; // for Primitive
@@ -34,7 +34,7 @@ struct MemberSpec {
 struct RecordType {
     std::string name;   // full type name as written, nested types as Outer+Inner
     bool system = true; // system classes carry no library; others belong to the game's library
-    std::vector<MemberSpec> members;
+    std::vector<MemberInfo> members;
     std::size_t requiredMembers = 0;
     bool valueRecord = false; // a game state record, mapped field by field
 };
@@ -43,7 +43,7 @@ struct RecordType {
 // the metadata), with the library ids those bytes name. The same bytes under the same libraries always decode
 // to the same metadata, so a decoder takes it from here instead of checking and building it again.
 struct CachedClass {
-    std::uint8_t kind = 0; // the record kind that carried the metadata
+    RecordKind kind{}; // the record kind that carried the metadata
     std::vector<std::uint8_t> bytes;
     std::vector<std::pair<std::int32_t, Name>> libraries;
     std::shared_ptr<const ClassInfo> info;
@@ -76,11 +76,11 @@ public:
     static const RecordRegistry& Game();
 
     // The shared name of gameLibrary.
-    Name GameLibraryName() const;
+    Name gameLibraryName() const;
 
     // The cache of class metadata (safe to use from several threads). Find returns the entry of `kind` whose
     // bytes begin `from`, with `name` the class name those bytes start with; null when none.
-    const CachedClass* FindClass(std::uint8_t kind, std::string_view name,
+    const CachedClass* FindClass(RecordKind kind, std::string_view name,
                                  std::span<const std::uint8_t> from) const;
     // Keeps `entry` unless the cache is full or holds it already. Entries are never removed.
     void RememberClass(CachedClass entry) const;

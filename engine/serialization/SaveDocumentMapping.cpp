@@ -137,7 +137,7 @@ public:
         return s ? &s->value : nullptr;
     }
 
-    // The state `v` into `out`; false with Failure() set when it cannot be mapped.
+    // The state `v` into `out`; false with failure() set when it cannot be mapped.
     bool State(const Value& v, const Path& where, StateValue& out) {
         if (const auto* p = std::get_if<Primitive>(&v); p && p->type == PrimitiveType::Int32) {
             out = p->AsInt32();
@@ -159,7 +159,7 @@ public:
         return true;
     }
 
-    const Error& Failure() const { return error_; }
+    const Error& failure() const { return error_; }
 
 private:
     bool Fail(const Object* obj, std::string message) {
@@ -385,7 +385,7 @@ private:
         auto [it, added] = records_.try_emplace(&type, nullptr);
         if (!added) return it->second;
         ClassInfo info{type.name, registry_.gameLibrary, {}, {}};
-        for (const MemberSpec& member : type.members) {
+        for (const MemberInfo& member : type.members) {
             info.memberNames.push_back(member.name);
             if (member.kind == MemberKind::Primitive)
                 info.memberTypes.push_back(Prim(member.primitive));
@@ -480,7 +480,7 @@ private:
         ClassRecord c;
         c.members.reserve(rec.fields.size());
         for (std::size_t i = 0; i < rec.fields.size(); ++i) {
-            const MemberSpec& member = type->members[i];
+            const MemberInfo& member = type->members[i];
             const Field& f = rec.fields[i];
             const Path fpath{&path, member.name};
             if (f.name != member.name)
@@ -588,7 +588,7 @@ Result<SaveDocument> DocumentFromTree(const RecordTree& tree, const RecordRegist
             if (state.size() == had)
                 return At(component.pair, what() + ": key \"" + type + "\" appears twice");
             if (!reader.State(*component.value, Path{&entityPath, type}, slot->second))
-                return reader.Failure();
+                return reader.failure();
         }
     }
     return doc;

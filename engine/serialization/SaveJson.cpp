@@ -214,9 +214,9 @@ private:
             return Fail(path + "/$type", "expected a " + expected);
         for (const auto& [key, _] : v.items())
             if (key != "$type" && std::none_of(type->members.begin(), type->members.end(),
-                                               [&](const MemberSpec& m) { return m.name == key; }))
+                                               [&](const MemberInfo& m) { return m.name == key; }))
                 return Fail(Child(path, key), "'" + rec.typeName + "' has no field '" + key + "'");
-        for (const MemberSpec& m : type->members) {
+        for (const MemberInfo& m : type->members) {
             const std::string fpath = Child(path, m.name);
             if (!v.contains(m.name)) return Fail(fpath, "missing field");
             const Json& f = v[m.name];

@@ -12,6 +12,10 @@
 namespace Velmora::Serialization {
 namespace {
 
+constexpr std::uint8_t Byte(RecordKind kind) {
+    return static_cast<std::uint8_t>(kind);
+}
+
 const RecordRegistry& Reg() {
     return RecordRegistry::Game();
 }
@@ -34,8 +38,8 @@ TEST(NrbfCodec, FullGameSaveRoundTripsAndReencodesToTheSameBytes) {
     EXPECT_EQ(Decode(bytes), doc);
     EXPECT_EQ(Encode(Decode(bytes)), bytes);
     ASSERT_GT(bytes.size(), 17u);
-    EXPECT_EQ(bytes.front(), 0x00);
-    EXPECT_EQ(bytes.back(), 0x0B);
+    EXPECT_EQ(bytes.front(), Byte(RecordKind::Header));
+    EXPECT_EQ(bytes.back(), Byte(RecordKind::MessageEnd));
 }
 
 TEST(NrbfCodec, EmptyDocumentAndEmptyEntityRoundTrip) {
@@ -126,21 +130,21 @@ TEST(NrbfDecoder, SingleByteCorruptionsNeverCrash) {
 struct Stream {
     ByteWriter w;
     Stream() {
-        w.U8(0);
+        w.U8(Byte(RecordKind::Header));
         w.I32(1);
         w.I32(-1);
         w.I32(1);
         w.I32(0);
     }
     std::vector<std::uint8_t> End() {
-        w.U8(11);
+        w.U8(Byte(RecordKind::MessageEnd));
         return w.Bytes();
     }
 };
 
 void Vector3Class(ByteWriter& w, std::int32_t id, std::int32_t lib, const char* name = TypeNames::kVector3,
                   std::uint8_t zType = 11) {
-    w.U8(5);
+    w.U8(Byte(RecordKind::ClassWithMembersAndTypes));
     w.I32(id);
     w.String(name);
     w.I32(3);
@@ -157,7 +161,7 @@ void Vector3Class(ByteWriter& w, std::int32_t id, std::int32_t lib, const char* 
 }
 
 void Library(ByteWriter& w, std::int32_t id, const char* name = TypeNames::kGameLibrary) {
-    w.U8(12);
+    w.U8(Byte(RecordKind::BinaryLibrary));
     w.I32(id);
     w.String(name);
 }
@@ -199,7 +203,7 @@ std::vector<RejectCase> RejectCases() {
     {
         // The same layout as a system class: only the system types of the save are accepted.
         Stream s;
-        s.w.U8(4);
+        s.w.U8(Byte(RecordKind::SystemClassWithMembersAndTypes));
         s.w.I32(1);
         s.w.String("System.Evil");
         s.w.I32(1);
@@ -213,7 +217,7 @@ std::vector<RejectCase> RejectCases() {
         // A game class without member types cannot be carried without knowing it.
         Stream s;
         Library(s.w, 2);
-        s.w.U8(3);
+        s.w.U8(Byte(RecordKind::ClassWithMembers));
         s.w.I32(1);
         s.w.String("NewThing+NewData");
         s.w.I32(1);
@@ -226,7 +230,7 @@ std::vector<RejectCase> RejectCases() {
         // An unregistered record that claims more members than the input holds allocates nothing for them.
         Stream s;
         Library(s.w, 2);
-        s.w.U8(5);
+        s.w.U8(Byte(RecordKind::ClassWithMembersAndTypes));
         s.w.I32(1);
         s.w.String("NewThing+NewData");
         s.w.I32(0x7FFFFFF0);
@@ -236,7 +240,7 @@ std::vector<RejectCase> RejectCases() {
         // Inside an unregistered record a member may name only a system type the save knows.
         Stream s;
         Library(s.w, 2);
-        s.w.U8(5);
+        s.w.U8(Byte(RecordKind::ClassWithMembersAndTypes));
         s.w.I32(1);
         s.w.String("NewThing+NewData");
         s.w.I32(1);
@@ -244,7 +248,7 @@ std::vector<RejectCase> RejectCases() {
         s.w.U8(3);
         s.w.String("System.Collections.Hashtable");
         s.w.I32(2);
-        s.w.U8(10);
+        s.w.U8(Byte(RecordKind::ObjectNull));
         cases.push_back({"unknown system member type", s.End(), "not a registered record type"});
     }
     {
@@ -269,45 +273,45 @@ std::vector<RejectCase> RejectCases() {
     }
     {
         Stream s;
-        s.w.U8(16);
+        s.w.U8(Byte(RecordKind::ArraySingleObject));
         s.w.I32(1);
         s.w.I32(2);
-        s.w.U8(9);
+        s.w.U8(Byte(RecordKind::MemberReference));
         s.w.I32(77);
-        s.w.U8(10);
+        s.w.U8(Byte(RecordKind::ObjectNull));
         cases.push_back({"dangling reference", s.End(), "never defines"});
     }
     {
         Stream s;
-        s.w.U8(16);
+        s.w.U8(Byte(RecordKind::ArraySingleObject));
         s.w.I32(1);
         s.w.I32(0x7FFFFFFF);
-        s.w.U8(14);
+        s.w.U8(Byte(RecordKind::ObjectNullMultiple));
         s.w.I32(0x7FFFFFFF);
         cases.push_back({"null run beyond the input's size", s.End(), "far beyond"});
     }
     {
         Stream s;
-        s.w.U8(16);
+        s.w.U8(Byte(RecordKind::ArraySingleObject));
         s.w.I32(1);
         s.w.I32(2);
-        s.w.U8(13);
+        s.w.U8(Byte(RecordKind::ObjectNullMultiple256));
         s.w.U8(3);
         cases.push_back({"null run longer than the array", s.End(), "items left"});
     }
     {
         Stream s;
-        s.w.U8(17);
+        s.w.U8(Byte(RecordKind::ArraySingleString));
         s.w.I32(1);
         s.w.I32(1);
-        s.w.U8(6);
+        s.w.U8(Byte(RecordKind::BinaryObjectString));
         s.w.I32(2);
         s.w.String("\xC3\x28");
         cases.push_back({"invalid UTF-8", s.End(), "UTF-8"});
     }
     {
         Stream s;
-        s.w.U8(6);
+        s.w.U8(Byte(RecordKind::BinaryObjectString));
         s.w.I32(1);
         s.w.U8(0xFF);
         s.w.U8(0xFF);
@@ -318,10 +322,10 @@ std::vector<RejectCase> RejectCases() {
     }
     {
         Stream s;
-        s.w.U8(16);
+        s.w.U8(Byte(RecordKind::ArraySingleObject));
         s.w.I32(1);
         s.w.I32(1);
-        s.w.U8(8);
+        s.w.U8(Byte(RecordKind::MemberPrimitiveTyped));
         s.w.U8(3);
         s.w.U8('a');
         cases.push_back({"char primitive", s.End(), "not accepted"});
@@ -330,19 +334,19 @@ std::vector<RejectCase> RejectCases() {
         Stream s;
         // Each array keeps a slot open, so every level stays unfinished.
         for (int i = 0; i < 100; ++i) {
-            s.w.U8(16);
+            s.w.U8(Byte(RecordKind::ArraySingleObject));
             s.w.I32(i + 1);
             s.w.I32(2);
         }
-        s.w.U8(10);
+        s.w.U8(Byte(RecordKind::ObjectNull));
         cases.push_back({"nesting", s.End(), "nested deeper"});
     }
     {
         Stream s;
-        s.w.U8(16);
+        s.w.U8(Byte(RecordKind::ArraySingleObject));
         s.w.I32(1);
         s.w.I32(1);
-        s.w.U8(6);
+        s.w.U8(Byte(RecordKind::BinaryObjectString));
         s.w.I32(1);
         s.w.String("dup");
         cases.push_back({"duplicate id", s.End(), "defined twice"});
@@ -364,14 +368,14 @@ TEST(NrbfDecoder, RejectsWithAClearMessage) {
 TEST(NrbfDecoder, ManySmallObjectsInsideOpenRecordsKeepTheirPlaces) {
     Stream s;
     const int n = 400;
-    s.w.U8(16);
+    s.w.U8(Byte(RecordKind::ArraySingleObject));
     s.w.I32(1);
     s.w.I32(n);
     for (int i = 0; i < n; ++i) {
-        s.w.U8(16); // an array of one string, inside the outer array
+        s.w.U8(Byte(RecordKind::ArraySingleObject)); // an array of one string, inside the outer array
         s.w.I32(2 * i + 2);
         s.w.I32(1);
-        s.w.U8(6);
+        s.w.U8(Byte(RecordKind::BinaryObjectString));
         s.w.I32(2 * i + 3);
         s.w.String(std::string(1, static_cast<char>('a' + i % 26)));
     }
@@ -458,7 +462,7 @@ TEST(NrbfCodec, AStringReferencedFromAClassMemberReencodesToAStreamThatDecodes) 
 
 TEST(SaveMapping, WrongRootAndWrongEntityKindsAreErrors) {
     Stream s;
-    s.w.U8(6);
+    s.w.U8(Byte(RecordKind::BinaryObjectString));
     s.w.I32(1);
     s.w.String("just a string");
     auto doc = ReadSave(s.End());
@@ -535,7 +539,7 @@ TEST(SaveMapping, AnUnregisteredGameRecordIsKeptOpaqueThroughARewrite) {
 TEST(NrbfDecoder, AnUnregisteredGameRecordDecodesAsWrittenButARegisteredOneStaysStrict) {
     Stream s;
     Library(s.w, 2);
-    s.w.U8(5);
+    s.w.U8(Byte(RecordKind::ClassWithMembersAndTypes));
     s.w.I32(1);
     s.w.String("NewThing+NewData");
     s.w.I32(2);
