@@ -4,10 +4,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "framework/Utilities/DataReader.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/away/WelcomeBack.h"
-#include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/ShopStats.h"
+#include "game/stats/ShopStats.h"
 
 #include <chrono>
 #include <cstdio>

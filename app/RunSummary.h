@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/scene/ShopStats.h"
+#include "game/stats/ShopStats.h"
 
 #include <cstdint>
 #include <filesystem>

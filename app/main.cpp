@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
-#include "game/scene/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/LoadingScene.h"

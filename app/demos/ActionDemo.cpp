@@ -40,7 +40,7 @@ public:
 
 protected:
     void OnDestroy() override {
-        if (stats && !scene().IsClosing()) ++stats->effectsRemoved;
+        if (stats && !scene().isClosing()) ++stats->effectsRemoved;
     }
 };
 

@@ -7,7 +7,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/Dialogues/AIConverstant.h"
+#include "framework/Dialogues/AIConversant.h"
 #include "framework/Dialogues/DialogueUI.h"
 #include "framework/Dialogues/PlayerConversant.h"
 
@@ -101,7 +101,7 @@ private:
                    {0.45f, 0.3f, 0.2f, 1}, false);
         GameObject& regular = Kit::Shape(scene, "Regular", PrimitiveType::Capsule, {0.8f, 1.0f, -0.5f},
                                          {0.6f, 2, 0.6f}, {0.3f, 0.6f, 0.9f, 1}, false);
-        auto& npc = regular.AddComponent<AIConverstant>();
+        auto& npc = regular.AddComponent<AIConversant>();
         npc.dialogue = dialogue_;
         GameObject& barista = Kit::Shape(scene, "Barista", PrimitiveType::Capsule, {-0.6f, 1.0f, 2.0f},
                                          {0.6f, 2, 0.6f}, {0.9f, 0.5f, 0.3f, 1}, false);
@@ -111,8 +111,8 @@ private:
         GameObject& canvas = Kit::ScreenCanvas(scene, "DialogueCanvas");
         Button& talk = Kit::TextButton(scene, "Talk", canvas.transform(), "Talk to the regular", {0.5f, 0.1f},
                                        {520, 120});
-        talk.onClick.AddListener([npc = Ref<AIConverstant>(npc)] {
-            if (AIConverstant* n = npc.Get()) n->StartConverstation();
+        talk.onClick.AddListener([npc = Ref<AIConversant>(npc)] {
+            if (AIConversant* n = npc.Get()) n->StartConversation();
         });
         talk_ = &talk;
 

@@ -18,9 +18,9 @@
 #include "framework/Gameplay/ActionToStart.h"
 #include "framework/Games/Runner/DecisionGates/DecisionGate.h"
 #include "framework/Games/Runner/MultiplierPoint.h"
-#include "framework/Games/Runner/Platform/PlatformManager.h"
-#include "framework/Games/Runner/Platform/PlatformMover.h"
-#include "framework/Games/Runner/Platform/ProceduralObjectSpawner.h"
+#include "framework/Games/Runner/Platforms/PlatformManager.h"
+#include "framework/Games/Runner/Platforms/PlatformMover.h"
+#include "framework/Games/Runner/Platforms/ProceduralObjectSpawner.h"
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Managers/LevelManager.h"
 #include "framework/Managers/UIManager.h"
@@ -39,7 +39,7 @@ using namespace Velmora;
 using Velmora::Games::Runner::MultiplierPoint;
 using Velmora::Games::Runner::DecisionGates::DecisionGate;
 using Velmora::Games::Runner::DecisionGates::MathOperation;
-namespace RunnerPlatform = Velmora::Games::Runner::Platform;
+namespace RunnerPlatform = Velmora::Games::Runner::Platforms;
 
 constexpr int kRunnerLayer = 1;
 constexpr float kLaneWidth = 1.5f;

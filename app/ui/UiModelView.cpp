@@ -1,6 +1,7 @@
 #include "app/ui/UiModelView.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -105,7 +106,7 @@ void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& m, b
               int& serial) {
     if (!go.activeInHierarchy()) return;
     if (auto* rt = go.GetComponent<Velmora::RectTransform>()) {
-        const Velmora::Rect r = rt->CanvasRect();
+        const Velmora::Rect r = rt->canvasRect();
         for (const auto& c : go.components()) {
             if (!c->enabled()) continue;
             if (auto* image = dynamic_cast<const Velmora::Image*>(c.get()))
@@ -120,11 +121,11 @@ void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& m, b
     const Velmora::ScrollRect* scroll = go.GetComponent<Velmora::ScrollRect>();
     const Velmora::RectTransform* viewport = scroll ? scroll->viewRect() : nullptr;
     if (viewport) {
-        const Velmora::Rect r = viewport->CanvasRect();
+        const Velmora::Rect r = viewport->canvasRect();
         dl.PushClipRect(m({r.min.x, r.max().y}), m({r.max().x, r.min.y}), true);
     }
-    for (std::size_t i = 0; i < go.ChildCount(); ++i)
-        DrawTree(dl, go.ChildAt(i), m, interactive, serial);
+    for (const Velmora::Transform* child : go.transform().children())
+        DrawTree(dl, child->gameObject(), m, interactive, serial);
     if (viewport) dl.PopClipRect();
 }
 
@@ -175,7 +176,7 @@ void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight) {
         m.scale = glm::length(glm::vec2(side) - glm::vec2(centre));
         const auto* rt = canvas->GetComponent<Velmora::RectTransform>();
         const glm::vec2 pivot =
-            rt ? rt->CanvasRect().min + rt->CanvasRect().size * rt->pivot : glm::vec2(0.0f);
+            rt ? rt->canvasRect().min + rt->canvasRect().size * rt->pivot : glm::vec2(0.0f);
         m.origin = glm::vec2(centre) - pivot * m.scale;
         DrawTree(background, canvas->gameObject(), m, false, serial);
     }

@@ -90,7 +90,7 @@ bool SceneView::Build(const Velmora::Scene& scene, int width, int height, float 
     }
     view.projection = camera->projectionMatrix();
 
-    for (const auto& object : scene.AllObjects()) {
+    for (const auto& object : scene.allObjects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& c : object->components()) {
             if (!c->enabled()) continue;

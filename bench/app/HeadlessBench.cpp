@@ -34,7 +34,7 @@ void BM_ResidentAfterOneHour(benchmark::State& state) {
         shop.Play(60.0 * 60.0);
         state.counters["rssMiB"] = ResidentMiB();
         state.counters["rssGrowthMiB"] = ResidentMiB() - before;
-        state.counters["objects"] = static_cast<double>(shop.scene().AllObjects().size());
+        state.counters["objects"] = static_cast<double>(shop.scene().allObjects().size());
     }
 }
 BENCHMARK(BM_ResidentAfterOneHour)->Iterations(1)->Unit(benchmark::kSecond);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
-#include "game/scene/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 
 #include <filesystem>

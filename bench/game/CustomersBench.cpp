@@ -51,7 +51,7 @@ void BM_FrameWith300Customers(benchmark::State& state) {
         world.scene->Frame(1.0f / 60.0f);
     state.counters["customers"] = static_cast<double>(guests);
     state.counters["seated"] = shop.SeatedCustomers();
-    state.counters["objects"] = static_cast<double>(world.scene->AllObjects().size());
+    state.counters["objects"] = static_cast<double>(world.scene->allObjects().size());
 }
 BENCHMARK(BM_FrameWith300Customers)->Unit(benchmark::kMillisecond);
 

@@ -136,7 +136,7 @@ void BM_ShopFloorFrame(benchmark::State& state) {
     state.counters["cups_on_counters"] = double(onCounters);
     state.counters["cups_carried"] = double(carried);
     state.counters["cups_in_machines"] = double(waiting);
-    state.counters["objects"] = double(floor.scene.AllObjects().size());
+    state.counters["objects"] = double(floor.scene.allObjects().size());
 }
 BENCHMARK(BM_ShopFloorFrame)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 

@@ -105,7 +105,7 @@ void BM_StaffAndCustomersFrame(benchmark::State& state) {
     state.counters["seated"] = seated;
     state.counters["serving"] = serving;
     state.counters["bills"] = static_cast<double>(shop.BillsAdded());
-    state.counters["objects"] = static_cast<double>(world.scene->AllObjects().size());
+    state.counters["objects"] = static_cast<double>(world.scene->allObjects().size());
 }
 BENCHMARK(BM_StaffAndCustomersFrame)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 

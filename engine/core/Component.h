@@ -59,9 +59,9 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
-    bool IsAwake() const { return awake_; }
-    bool IsStarted() const { return started_; }
-    bool IsBeingDestroyed() const { return destroying_; }
+    bool isAwake() const { return awake_; }
+    bool isStarted() const { return started_; }
+    bool isBeingDestroyed() const { return destroying_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

@@ -9,7 +9,7 @@ void Connection::Disconnect() {
     slots_.reset();
 }
 
-bool Connection::IsConnected() const {
+bool Connection::isConnected() const {
     auto slots = slots_.lock();
     if (!slots) return false;
     for (const auto& slot : slots->slots)

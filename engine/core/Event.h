@@ -17,7 +17,7 @@ class Connection {
 public:
     Connection() = default;
     void Disconnect();
-    bool IsConnected() const;
+    bool isConnected() const;
 
 private:
     template <class... A> friend class Event;
@@ -48,7 +48,7 @@ public:
     ~ScopedConnection() { connection_.Disconnect(); }
 
     void Disconnect() { connection_.Disconnect(); }
-    bool IsConnected() const { return connection_.IsConnected(); }
+    bool isConnected() const { return connection_.isConnected(); }
 
 private:
     Connection connection_;
@@ -111,7 +111,7 @@ public:
         }
     }
 
-    std::size_t SubscriberCount() const {
+    std::size_t subscriberCount() const {
         std::size_t n = 0;
         for (const auto& slot : slots_->slots)
             n += slot.connected ? 1 : 0;

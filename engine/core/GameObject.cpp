@@ -42,13 +42,13 @@ void GameObject::RefreshActiveInHierarchy() {
         if (child->parent() == transform_) child->gameObject().RefreshActiveInHierarchy();
 }
 
-std::size_t GameObject::ChildCount() const {
+std::size_t GameObject::childObjectCount() const {
     return transform_->childCount();
 }
-GameObject& GameObject::ChildAt(std::size_t index) const {
+GameObject& GameObject::GetChildObject(std::size_t index) const {
     return transform_->children()[index]->gameObject();
 }
-GameObject* GameObject::ParentObject() const {
+GameObject* GameObject::parentObject() const {
     return transform_->parent() ? &transform_->parent()->gameObject() : nullptr;
 }
 

@@ -29,7 +29,7 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activation wakes components not yet awoken and sends OnEnable/OnDisable down the hierarchy.
     void SetActive(bool active);
-    bool IsBeingDestroyed() const { return destroying_; }
+    bool isBeingDestroyed() const { return destroying_; }
 
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -68,15 +68,17 @@ public:
     template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    std::size_t ChildCount() const;
-    GameObject& ChildAt(std::size_t index) const;
-    GameObject* ParentObject() const;
 
 private:
     friend class Scene;
     friend class Component;
     friend class Transform;
     GameObject(Scene& scene, std::string name);
+
+    // The find templates walk the hierarchy here; callers use transform()'s children and parent.
+    std::size_t childObjectCount() const;
+    GameObject& GetChildObject(std::size_t index) const;
+    GameObject* parentObject() const;
 
     void Attach(std::unique_ptr<Component> component);
     struct Memo {
@@ -106,8 +108,8 @@ namespace Velmora {
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (std::size_t i = 0, n = ChildCount(); i < n; ++i) {
-        if (T* t = ChildAt(i).GetComponentInChildren<T>(includeInactive)) return t;
+    for (std::size_t i = 0, n = childObjectCount(); i < n; ++i) {
+        if (T* t = GetChildObject(i).GetComponentInChildren<T>(includeInactive)) return t;
     }
     return nullptr;
 }
@@ -121,14 +123,14 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
         if (!includeInactive && !go->activeInHierarchy_) continue;
         for (T* t : go->GetComponents<T>())
             out.push_back(t);
-        for (std::size_t i = go->ChildCount(); i-- > 0;)
-            stack.push_back(&go->ChildAt(i));
+        for (std::size_t i = go->childObjectCount(); i-- > 0;)
+            stack.push_back(&go->GetChildObject(i));
     }
     return out;
 }
 
 template <class T> T* GameObject::GetComponentInParent() const {
-    for (const GameObject* go = this; go; go = go->ParentObject())
+    for (const GameObject* go = this; go; go = go->parentObject())
         if (T* found = go->GetComponent<T>()) return found;
     return nullptr;
 }

@@ -25,7 +25,7 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    bool IsAlive() const { return Get() != nullptr; }
+    bool isAlive() const { return Get() != nullptr; }
 
     Handle handle() const { return handle_; }
     void Reset() { handle_ = {}; }

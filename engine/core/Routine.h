@@ -87,8 +87,8 @@ struct RoutineEntry;
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    bool IsRunning() const;
-    explicit operator bool() const { return IsRunning(); }
+    bool isRunning() const;
+    explicit operator bool() const { return isRunning(); }
 
 private:
     friend class RoutineScheduler;

@@ -16,7 +16,7 @@ RoutineEntry::~RoutineEntry() {
 }
 } // namespace detail
 
-bool RoutineHandle::IsRunning() const {
+bool RoutineHandle::isRunning() const {
     auto e = entry_.lock();
     return e && !e->finished;
 }
@@ -137,7 +137,7 @@ void RoutineScheduler::Sweep() {
     dirty_ = false;
 }
 
-std::size_t RoutineScheduler::RunningCount() const {
+std::size_t RoutineScheduler::runningCount() const {
     return static_cast<std::size_t>(
         std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
 }

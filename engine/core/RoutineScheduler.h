@@ -41,7 +41,7 @@ public:
 
     void ResumeFrame();      // every wait but EndOfFrame
     void ResumeEndOfFrame(); // EndOfFrame waits
-    std::size_t RunningCount() const;
+    std::size_t runningCount() const;
 
 private:
     void Resume(detail::RoutineEntry& entry);

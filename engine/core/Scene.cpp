@@ -435,7 +435,7 @@ GameObject* Scene::Find(std::string_view objectName) const {
     return nullptr;
 }
 
-std::vector<GameObject*> Scene::RootObjects() const {
+std::vector<GameObject*> Scene::rootObjects() const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
         if (!o->destroying_ && !o->transform_->parent()) out.push_back(o.get());

@@ -38,8 +38,8 @@ public:
 
     const std::string& name() const { return name_; }
     Platform& platform() const;
-    bool HasPlatform() const { return platform_ != nullptr; }
-    bool IsClosing() const { return closing_; } // true while the destructor tears the objects down
+    bool hasPlatform() const { return platform_ != nullptr; }
+    bool isClosing() const { return closing_; } // true while the destructor tears the objects down
 
     Time time;
     Random random;
@@ -90,8 +90,8 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* Find(std::string_view objectName) const; // active objects only
-    std::vector<GameObject*> RootObjects() const;
-    const std::vector<std::unique_ptr<GameObject>>& AllObjects() const { return objects_; }
+    std::vector<GameObject*> rootObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
 
     template <class S> S& System() {
         const std::type_info* key = &typeid(S);
@@ -112,7 +112,7 @@ public:
     // Bumped whenever components or parents change.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void MarkHierarchyChanged() { ++structureVersion_; }
-    std::size_t ComponentCount() const { return allComponents_.size(); }
+    std::size_t componentCount() const { return allComponents_.size(); }
 
     // Engine internals used by GameObject and Component.
     void RegisterComponent(Component& component);
@@ -192,7 +192,7 @@ template <class T> const std::vector<Component*>& Scene::FindAll() const {
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
     for (Component* c : FindAll<T>()) {
-        if (c->IsBeingDestroyed()) continue;
+        if (c->isBeingDestroyed()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         return dynamic_cast<T*>(c);
     }
@@ -202,7 +202,7 @@ template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
 template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : FindAll<T>()) {
-        if (c->IsBeingDestroyed()) continue;
+        if (c->isBeingDestroyed()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         out.push_back(dynamic_cast<T*>(c));
     }

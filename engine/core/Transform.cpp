@@ -234,7 +234,7 @@ Transform* Transform::Find(std::string_view childName) const {
     return nullptr;
 }
 
-int Transform::GetSiblingIndex() const {
+int Transform::siblingIndex() const {
     if (!parent_) return 0;
     const auto& s = parent_->children_;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());

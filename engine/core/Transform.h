@@ -55,7 +55,7 @@ public:
         return index < children_.size() ? children_[index] : nullptr;
     }
     Transform* Find(std::string_view childName) const; // direct children only
-    int GetSiblingIndex() const;
+    int siblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     bool IsChildOf(const Transform& other) const; // also true for other == this

@@ -30,10 +30,10 @@ public:
 
     // Each axis in [-1, 1], length at most 1, (0, 0) while not pressed.
     glm::vec2 Direction() const { return input_; }
-    float Horizontal() const { return input_.x; }
-    float Vertical() const { return input_.y; }
-    bool IsHeld() const { return held_; }
-    int heldPointerId() const { return pointerId_; } // meaningful while IsHeld()
+    float horizontal() const { return input_.x; }
+    float vertical() const { return input_.y; }
+    bool isHeld() const { return held_; }
+    int heldPointerId() const { return pointerId_; } // meaningful while isHeld()
 
     ScreenRect screenArea() const;
     glm::vec2 BaseCenter() const; // screen pixels

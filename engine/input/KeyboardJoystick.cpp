@@ -43,12 +43,12 @@ void KeyboardJoystick::Sync() {
     Joystick* j = joystick.Get();
     if (!j || !j->isActiveAndEnabled() || !isActiveAndEnabled()) return;
     const glm::vec2 dir = KeyDirection(scene().System<InputSystem>());
-    const bool ours = j->IsHeld() && j->heldPointerId() == pointerId;
+    const bool ours = j->isHeld() && j->heldPointerId() == pointerId;
     if (dir == glm::vec2(0.0f)) {
         if (ours) j->OnPointerUp({pointerId, j->BaseCenter(), j->BaseCenter(), {0.0f, 0.0f}});
         return;
     }
-    if (j->IsHeld() && !ours) return;
+    if (j->isHeld() && !ours) return;
     if (!ours) {
         const glm::vec2 centre = j->screenArea().center();
         j->OnPointerDown({pointerId, centre, centre, {0.0f, 0.0f}});

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMeshAreas.h"
-#include "engine/navigation/NavMeshImpl.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/detail/NavMeshImpl.h"
 
 #include <algorithm>
 #include <bit>
@@ -113,7 +113,7 @@ void NavMesh::Impl::Bake() {
 
 void NavMesh::Impl::BuildTile(int tx, int tz) {
     const glm::vec3 tmin = grid.TileMin(tx, tz);
-    const float border = grid.BorderWorld();
+    const float border = grid.borderWorld();
     const float x0 = tmin.x - border, z0 = tmin.z - border;
     const float x1 = tmin.x + grid.tileWorld + border, z1 = tmin.z + grid.tileWorld + border;
     std::vector<const NavMeshBuildSource*> touching;
@@ -150,7 +150,7 @@ void NavMesh::Impl::Rebuild(const std::vector<Bounds>& regions) {
             continue;
         }
         const glm::vec3 lo = r.min(), hi = r.max();
-        const float border = grid.BorderWorld();
+        const float border = grid.borderWorld();
         const int tx0 = static_cast<int>(std::floor((lo.x - border - grid.origin.x) / grid.tileWorld));
         const int tx1 = static_cast<int>(std::floor((hi.x + border - grid.origin.x) / grid.tileWorld));
         const int tz0 = static_cast<int>(std::floor((lo.z - border - grid.origin.z) / grid.tileWorld));
@@ -254,7 +254,7 @@ void NavMesh::Bake() {
     impl_->Bake();
 }
 
-bool NavMesh::IsBaked() const {
+bool NavMesh::isBaked() const {
     return impl_->baked;
 }
 

@@ -42,7 +42,7 @@ public:
     void BeforeUpdate(Scene&) override;
 
     void Bake();
-    bool IsBaked() const;
+    bool isBaked() const;
     // Rebuilds the tiles that `bounds` (world units) can affect, from the scene's current sources. A region
     // beyond the baked extent bakes everything again.
     void RebuildRegion(const Bounds& bounds);

@@ -1,7 +1,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 
 #include "engine/core/Scene.h"
-#include "engine/navigation/NavMeshImpl.h"
+#include "engine/navigation/detail/NavMeshImpl.h"
 
 namespace Velmora {
 

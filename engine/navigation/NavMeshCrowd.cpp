@@ -1,5 +1,5 @@
 #include "engine/core/Scene.h"
-#include "engine/navigation/NavMeshImpl.h"
+#include "engine/navigation/detail/NavMeshImpl.h"
 
 #include <algorithm>
 #include <cmath>

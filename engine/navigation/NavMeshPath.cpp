@@ -4,7 +4,7 @@
 
 namespace Velmora {
 
-float NavMeshPath::Length() const {
+float NavMeshPath::length() const {
     float length = 0.0f;
     for (std::size_t i = 1; i < corners.size(); ++i)
         length += glm::distance(corners[i - 1], corners[i]);

@@ -16,7 +16,7 @@ struct NavMeshPath {
     std::vector<glm::vec3> corners;
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
 
-    float Length() const;
+    float length() const;
     void Clear() {
         corners.clear();
         status = NavMeshPathStatus::PathInvalid;

@@ -137,7 +137,7 @@ TileBuilder::Output TileBuilder::Build(const TileGrid& g, int tx, int tz,
                                        const std::vector<const NavMeshBuildSource*>& sources) {
     rcContext& ctx = *context_;
     const glm::vec3 tmin = g.TileMin(tx, tz);
-    const float border = g.BorderWorld();
+    const float border = g.borderWorld();
     const int size = g.tileSize + 2 * g.borderSize;
     float bmin[3] = {tmin.x - border, g.origin.y, tmin.z - border};
     float bmax[3] = {tmin.x + g.tileWorld + border, g.yMax, tmin.z + g.tileWorld + border};

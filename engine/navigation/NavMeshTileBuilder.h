@@ -28,7 +28,7 @@ struct TileGrid {
 
     static TileGrid From(const NavMeshBuildSettings& settings, const Bounds& walkableExtent);
     glm::vec3 TileMin(int tx, int tz) const;
-    float BorderWorld() const { return static_cast<float>(borderSize) * cs; }
+    float borderWorld() const { return static_cast<float>(borderSize) * cs; }
     bool Contains(const Bounds& b) const; // xz inside the grid, y inside its range
 };
 

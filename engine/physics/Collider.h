@@ -40,7 +40,7 @@ public:
     virtual Bounds bounds() const = 0;
     Bounds worldBounds() const { return bounds(); }
     // True while the collider is part of the physics world.
-    bool IsInWorld() const { return body_ != nullptr; }
+    bool isInWorld() const { return body_ != nullptr; }
 
 protected:
     Collider() = default;

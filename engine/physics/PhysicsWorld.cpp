@@ -108,7 +108,7 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, 
     if (!a || !b) return true;
     if (&a->collider->gameObject() == &b->collider->gameObject()) return false;
     if (!impl->LayersCollide(a->signature.layer, b->signature.layer)) return false;
-    if (a->signature.trigger || b->signature.trigger) return a->Moves() || b->Moves();
+    if (a->signature.trigger || b->signature.trigger) return a->moves() || b->moves();
     // Solid pairs matter only when something is simulated.
     return a->signature.kind == BodyKind::Dynamic || b->signature.kind == BodyKind::Dynamic;
 }
@@ -381,7 +381,7 @@ void PhysicsWorld::Impl::SendTrigger(EventKind kind, Collider& receiver, Collide
     const std::size_t count = go.components().size();
     for (std::size_t i = 0; i < count && alive && otherAlive && i < go.components().size(); ++i) {
         Component& c = *go.components()[i];
-        if (c.IsBeingDestroyed()) continue;
+        if (c.isBeingDestroyed()) continue;
         try {
             if (kind == EventKind::Enter)
                 c.OnTriggerEnter(other);
@@ -415,7 +415,7 @@ void PhysicsWorld::Impl::SendCollision(const Pair& p, bool toFirst) {
     const std::size_t count = go.components().size();
     for (std::size_t i = 0; i < count && alive && otherAlive && i < go.components().size(); ++i) {
         Component& c = *go.components()[i];
-        if (c.IsBeingDestroyed()) continue;
+        if (c.isBeingDestroyed()) continue;
         try {
             c.OnCollisionEnter(collision);
         } catch (const std::exception& e) {
@@ -512,11 +512,11 @@ void PhysicsWorld::Unregister(Collider& c) {
         std::erase_if(I.current, [&](const Impl::Pair& p) { return p.lo == serial || p.hi == serial; });
 
     // Another collider on the object may now be the one its Rigidbody drives.
-    if (drove && !c.gameObject().IsBeingDestroyed())
+    if (drove && !c.gameObject().isBeingDestroyed())
         for (Collider* other : c.gameObject().GetComponents<Collider>())
             if (other != &c && other->body_) Refresh(*other);
 
-    if (scene_.IsClosing()) return;
+    if (scene_.isClosing()) return;
     for (const Impl::Pair& p : gone) {
         if (!p.trigger) continue;
         Collider* first = p.first.Get();

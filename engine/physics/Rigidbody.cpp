@@ -39,7 +39,7 @@ void Rigidbody::Changed() {
     PhysicsWorld* world = scene().FindSystem<PhysicsWorld>();
     if (!world) return;
     for (Collider* c : gameObject().GetComponents<Collider>())
-        if (c->IsInWorld()) world->Refresh(*c);
+        if (c->isInWorld()) world->Refresh(*c);
 }
 
 glm::vec3 Rigidbody::velocity() const {
@@ -121,7 +121,7 @@ glm::vec3 Rigidbody::position() const {
     return transform().position();
 }
 
-bool Rigidbody::IsSleeping() const {
+bool Rigidbody::isSleeping() const {
     Body* b = body();
     return b && b->signature.kind == BodyKind::Dynamic && !b->object->isActive();
 }

@@ -42,7 +42,7 @@ public:
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
     glm::vec3 position() const;
-    bool IsSleeping() const;
+    bool isSleeping() const;
     void WakeUp();
 
     Collider* collider() const; // the collider this body drives, or null

@@ -6,7 +6,7 @@
 namespace Velmora {
 
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
-    if (mute || !c || !scene().HasPlatform()) return;
+    if (mute || !c || !scene().hasPlatform()) return;
     scene().platform().audio().PlayOneShot(c, volume * volumeScale);
 }
 

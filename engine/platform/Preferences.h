@@ -33,7 +33,7 @@ public:
 
     // True when the file existed at start but could not be read: it was moved aside (to movedAsideTo(),
     // empty when even that failed) and the store began empty, already written back as such.
-    bool WasDamagedAtLoad() const { return damagedAtLoad_; }
+    bool wasDamagedAtLoad() const { return damagedAtLoad_; }
     const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
     const std::filesystem::path& file() const { return file_; }
 

@@ -15,30 +15,30 @@ detail::TweenRecord* TweenHandle::record() const {
     return m ? m->Find(index_, generation_) : nullptr;
 }
 
-bool TweenHandle::IsActive() const {
+bool TweenHandle::isActive() const {
     return record() && manager()->IsActive(index_);
 }
 
-bool TweenHandle::IsPlaying() const {
-    return IsActive() && !manager()->IsPaused(index_);
+bool TweenHandle::isPlaying() const {
+    return isActive() && !manager()->IsPaused(index_);
 }
 
-float TweenHandle::Duration() const {
-    const detail::TweenRecord* r = IsActive() ? record() : nullptr;
+float TweenHandle::duration() const {
+    const detail::TweenRecord* r = isActive() ? record() : nullptr;
     return r ? r->duration : 0.0f;
 }
 
 void TweenHandle::Pause() const {
-    if (IsActive()) manager()->SetPaused(index_, true);
+    if (isActive()) manager()->SetPaused(index_, true);
 }
 void TweenHandle::Play() const {
-    if (IsActive()) manager()->SetPaused(index_, false);
+    if (isActive()) manager()->SetPaused(index_, false);
 }
 void TweenHandle::Complete() const {
-    if (IsActive()) manager()->Complete(index_);
+    if (isActive()) manager()->Complete(index_);
 }
 void TweenHandle::Kill() const {
-    if (IsActive()) manager()->Kill(index_);
+    if (isActive()) manager()->Kill(index_);
 }
 
 void TweenHandle::DoSetEase(Ease ease) const {

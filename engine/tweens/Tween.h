@@ -22,9 +22,9 @@ class TweenHandle {
 public:
     TweenHandle() = default;
 
-    bool IsActive() const;  // created and neither completed nor killed
-    bool IsPlaying() const; // active and not paused
-    float Duration() const; // one loop, without the delay; 0 when inactive
+    bool isActive() const;  // created and neither completed nor killed
+    bool isPlaying() const; // active and not paused
+    float duration() const; // one loop, without the delay; 0 when inactive
 
     void Pause() const;
     void Play() const; // resumes a paused tween
@@ -33,7 +33,7 @@ public:
     void Complete() const;
     void Kill() const; // stops where it is; no completion actions
 
-    explicit operator bool() const { return IsActive(); }
+    explicit operator bool() const { return isActive(); }
     friend bool operator==(const TweenHandle& a, const TweenHandle& b) {
         return a.manager_ == b.manager_ && a.index_ == b.index_ && a.generation_ == b.generation_;
     }

@@ -15,7 +15,7 @@ using detail::kNoTween;
 using detail::TweenKind;
 
 namespace detail {
-double TweenRecord::TotalTime() const {
+double TweenRecord::totalTime() const {
     if (loops < 0) return std::numeric_limits<double>::infinity();
     return static_cast<double>(delay) + static_cast<double>(duration) * std::max(loops, 1);
 }
@@ -187,7 +187,7 @@ void TweenManager::Complete(std::uint32_t index) {
 void TweenManager::Finish(std::uint32_t index) {
     Record& r = records_[index];
     const bool endless = r.loops < 0;
-    Drive(index, endless ? static_cast<double>(r.delay) + r.duration : r.TotalTime(), r);
+    Drive(index, endless ? static_cast<double>(r.delay) + r.duration : r.totalTime(), r);
     if (r.killed) return; // completed inside Drive, or killed by a callback
     MarkKilled(index);
     if (endless && !r.targetLost && r.onComplete) Invoke(r.onComplete);
@@ -204,7 +204,7 @@ bool TweenManager::AddChild(std::uint32_t seq, std::uint32_t child, double start
     if (c.loops < 0) c.loops = 1;
     c.startInParent = std::max(start, 0.0);
     s.children.push_back(child);
-    s.duration = std::max(s.duration, static_cast<float>(c.startInParent + c.TotalTime()));
+    s.duration = std::max(s.duration, static_cast<float>(c.startInParent + c.totalTime()));
     return true;
 }
 
@@ -216,7 +216,7 @@ bool TweenManager::CaptureStart(Record& r) {
         });
         for (std::uint32_t c : r.children)
             r.duration =
-                std::max(r.duration, static_cast<float>(records_[c].startInParent + records_[c].TotalTime()));
+                std::max(r.duration, static_cast<float>(records_[c].startInParent + records_[c].totalTime()));
         return r.target.index == 0 || Object::Resolve(r.target);
     }
     case TweenKind::Callback:
@@ -348,7 +348,7 @@ bool TweenManager::DriveChildren(Record& s, double time, Record& root) {
             Record& c = records_[ci];
             double ct = time - c.startInParent;
             if (ct < 0.0) continue;
-            ct = std::min(ct, c.TotalTime());
+            ct = std::min(ct, c.totalTime());
             if (ct == c.lastTime) continue;
             if (!Drive(ci, ct, root)) return false;
         }
@@ -358,7 +358,7 @@ bool TweenManager::DriveChildren(Record& s, double time, Record& root) {
             Record& c = records_[ci];
             if (c.lastTime < 0.0) continue;
             const double raw = time - c.startInParent;
-            const double ct = std::clamp(raw, 0.0, c.TotalTime());
+            const double ct = std::clamp(raw, 0.0, c.totalTime());
             if (ct != c.lastTime && !Drive(ci, ct, root)) return false;
             if (raw < 0.0) c.lastTime = -1.0; // passed back over its start: it plays again going forward
         }
@@ -382,7 +382,7 @@ void TweenManager::Rewind(Record& s) {
 
 bool TweenManager::Drive(std::uint32_t index, double time, Record& root) {
     Record& r = records_[index];
-    const double total = r.TotalTime();
+    const double total = r.totalTime();
     time = std::min(time, total);
     if (time < r.delay) {
         if (r.started && r.lastTime >= r.delay && !Apply(r, 0, 0.0, root)) root.targetLost = true;
@@ -505,7 +505,7 @@ void TweenManager::KillAll(bool complete) {
     }
 }
 
-std::size_t TweenManager::ActiveCount() const {
+std::size_t TweenManager::activeCount() const {
     std::size_t n = 0;
     for (std::uint32_t index : roots_)
         n += (!records_[index].killed && records_[index].parent == kNoTween) ? 1 : 0;

@@ -36,7 +36,7 @@ public:
     int PlayTweensOf(const Object& target);
     bool IsTweening(const Object& target) const; // any active tween, paused ones included
     void KillAll(bool complete = false);
-    std::size_t ActiveCount() const; // active top-level tweens and sequences
+    std::size_t activeCount() const; // active top-level tweens and sequences
 
     // Engine-internal: used by the builders (Tweens.h) and the handles.
     Tween Create(detail::TweenKind kind, const Object* target, float duration, detail::TweenRecord*& out);

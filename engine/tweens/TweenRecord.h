@@ -67,7 +67,7 @@ struct TweenRecord {
     std::vector<std::uint32_t> children; // sequences: in start order once started
 
     // Delay plus every loop; infinite for endless loops.
-    double TotalTime() const;
+    double totalTime() const;
 };
 
 } // namespace Velmora::detail

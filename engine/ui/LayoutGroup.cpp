@@ -19,10 +19,10 @@ glm::vec2 PreferredSizeOf(RectTransform& rect) {
     return size;
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* child : transform().children()) {
-        if (!child->gameObject().activeSelf() || child->gameObject().IsBeingDestroyed()) continue;
+        if (!child->gameObject().activeSelf() || child->gameObject().isBeingDestroyed()) continue;
         auto* rect = child->GetComponent<RectTransform>();
         if (!rect) continue;
         if (auto* e = child->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
@@ -39,7 +39,7 @@ glm::vec2 LayoutGroup::ChildSize(RectTransform& child) const {
 }
 
 glm::vec2 LayoutGroup::PreferredSize() const {
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*> children = layoutChildren();
     const int main = mainAxis_, cross = 1 - mainAxis_;
     glm::vec2 total{0.0f};
     for (RectTransform* c : children) {
@@ -54,10 +54,10 @@ glm::vec2 LayoutGroup::PreferredSize() const {
 void LayoutGroup::SetLayout() {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*> children = layoutChildren();
     if (children.empty()) return;
     const int main = mainAxis_, cross = 1 - mainAxis_;
-    const Rect area = self->CanvasRect();
+    const Rect area = self->canvasRect();
     const glm::vec2 inner = area.size - glm::vec2(padding.left + padding.right, padding.top + padding.bottom);
     const bool controlMain = main == 0 ? childControlWidth : childControlHeight;
     const bool controlCross = main == 0 ? childControlHeight : childControlWidth;

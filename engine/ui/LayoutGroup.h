@@ -41,7 +41,7 @@ protected:
         : mainAxis_(mainAxis) {}
 
 private:
-    std::vector<RectTransform*> LayoutChildren() const;
+    std::vector<RectTransform*> layoutChildren() const;
     glm::vec2 ChildSize(RectTransform& child) const; // before any expansion
     int mainAxis_;                                   // 0: a row, 1: a column
 };

@@ -15,15 +15,15 @@ Canvas* RectTransform::canvas() const {
     return GetComponentInParent<Canvas>();
 }
 
-Rect RectTransform::ParentArea() const {
+Rect RectTransform::parentArea() const {
     if (Canvas* own = GetComponent<Canvas>()) return Rect{{0.0f, 0.0f}, own->size()};
-    if (RectTransform* p = parentRect()) return p->CanvasRect();
+    if (RectTransform* p = parentRect()) return p->canvasRect();
     if (Canvas* c = canvas()) return Rect{{0.0f, 0.0f}, c->size()};
     return Rect{{0.0f, 0.0f}, scene().System<UIScreen>().size};
 }
 
-Rect RectTransform::CanvasRect() const {
-    const Rect parent = ParentArea();
+Rect RectTransform::canvasRect() const {
+    const Rect parent = parentArea();
     if (GetComponent<Canvas>()) return parent; // a canvas's own rectangle is the whole canvas
     const glm::vec2 lo = parent.min + parent.size * anchorMin;
     const glm::vec2 hi = parent.min + parent.size * anchorMax;
@@ -33,18 +33,18 @@ Rect RectTransform::CanvasRect() const {
 }
 
 Rect RectTransform::rect() const {
-    const Rect r = CanvasRect();
+    const Rect r = canvasRect();
     return Rect{-r.size * pivot, r.size};
 }
 
-Rect RectTransform::ScreenRect() const {
-    const Rect r = CanvasRect();
+Rect RectTransform::screenRect() const {
+    const Rect r = canvasRect();
     const float scale = canvas() ? canvas()->scaleFactor() : 1.0f;
     return Rect{r.min * scale, r.size * scale};
 }
 
 glm::vec2 RectTransform::position() const {
-    const Rect r = CanvasRect();
+    const Rect r = canvasRect();
     return r.min + r.size * pivot;
 }
 
@@ -53,13 +53,13 @@ void RectTransform::SetPosition(const glm::vec2& canvasPoint) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-    const Rect parent = ParentArea();
+    const Rect parent = parentArea();
     const float span = parent.size[axis] * (anchorMax[axis] - anchorMin[axis]);
     sizeDelta[axis] = size - span;
 }
 
 void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
-    const Rect before = CanvasRect();
+    const Rect before = canvasRect();
     transform().SetParent(parent ? &parent->transform() : nullptr, false);
     if (!worldPositionStays) return;
     SetSizeWithCurrentAnchors(0, before.size.x);

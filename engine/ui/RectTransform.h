@@ -25,8 +25,8 @@ public:
     Canvas* canvas() const;            // the nearest canvas at or above this object, or none
 
     Rect rect() const;       // in local space: the pivot is the origin
-    Rect CanvasRect() const; // in canvas space
-    Rect ScreenRect() const; // in pixels (screen-space canvases)
+    Rect canvasRect() const; // in canvas space
+    Rect screenRect() const; // in pixels (screen-space canvases)
     glm::vec2 size() const { return rect().size; }
 
     glm::vec2 position() const; // the pivot in canvas space
@@ -40,7 +40,7 @@ public:
     void SetParent(RectTransform* parent, bool worldPositionStays = true);
 
 private:
-    Rect ParentArea() const; // the parent's rectangle in canvas space
+    Rect parentArea() const; // the parent's rectangle in canvas space
 };
 
 } // namespace Velmora

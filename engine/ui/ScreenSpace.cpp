@@ -14,7 +14,7 @@ const Canvas* OverlayCanvas(const RectTransform& rect) {
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint) {
     const Canvas* c = OverlayCanvas(rect);
-    return c && rect.CanvasRect().Contains(c->ScreenToCanvasPoint(screenPoint));
+    return c && rect.canvasRect().Contains(c->ScreenToCanvasPoint(screenPoint));
 }
 
 bool TryScreenPointToLocalPoint(const RectTransform& rect, const glm::vec2& screenPoint,

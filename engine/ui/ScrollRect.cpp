@@ -15,7 +15,7 @@ float ScrollRect::NormalizedPosition(int axis) const {
     RectTransform* c = content.Get();
     RectTransform* v = viewRect();
     if (!c || !v) return 0.0f;
-    const Rect cr = c->CanvasRect(), vr = v->CanvasRect();
+    const Rect cr = c->canvasRect(), vr = v->canvasRect();
     const float hidden = cr.size[axis] - vr.size[axis];
     if (hidden <= 0.0f) return 0.0f;
     return std::clamp((vr.min[axis] - cr.min[axis]) / hidden, 0.0f, 1.0f);
@@ -25,7 +25,7 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
     RectTransform* c = content.Get();
     RectTransform* v = viewRect();
     if (!c || !v) return;
-    const Rect cr = c->CanvasRect(), vr = v->CanvasRect();
+    const Rect cr = c->canvasRect(), vr = v->canvasRect();
     const float hidden = cr.size[axis] - vr.size[axis];
     if (hidden <= 0.0f) return;
     const float wantedMin = vr.min[axis] - std::clamp(value, 0.0f, 1.0f) * hidden;

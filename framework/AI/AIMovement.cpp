@@ -110,7 +110,7 @@ bool AIMovement::OnPositionReached() {
     if (agent->remainingDistance() > agent->stoppingDistance) return false;
     const glm::vec3 v = agent->velocity();
     if (glm::dot(v, v) > 0.0f) return false;
-    if (currentDestination && onDestinationReached.SubscriberCount() > 0) {
+    if (currentDestination && onDestinationReached.subscriberCount() > 0) {
         const glm::vec3 reached = *currentDestination;
         onDestinationReached.Raise(reached);
     }

@@ -1,6 +1,6 @@
 list(APPEND VELMORA_FRAMEWORK_SOURCES
   Dialogues/Dialogue.cpp
   Dialogues/PlayerConversant.cpp
-  Dialogues/AIConverstant.cpp
+  Dialogues/AIConversant.cpp
   Dialogues/DialogueUI.cpp
 )

@@ -49,7 +49,7 @@ bool SaveableEntity::IsUnique(const std::string& uuid) {
     if (it == lookup.end()) return true;
     SaveableEntity* holder = it->second.Get();
     if (holder == this) return true;
-    if (!holder || holder->IsBeingDestroyed() || holder->uniqueIdentifier != uuid) {
+    if (!holder || holder->isBeingDestroyed() || holder->uniqueIdentifier != uuid) {
         lookup.erase(it);
         return true;
     }

@@ -16,9 +16,9 @@ void CustomerAngryUI::Awake() {
 }
 
 void CustomerAngryUI::OnEnable() {
-    if (tween.IsActive())
+    if (tween.isActive())
         tween.Play();
-    else if (IsAwake() && text)
+    else if (isAwake() && text)
         DoTypeEffect();
 }
 

@@ -10,7 +10,7 @@
 namespace {
 bool IsGone(const Velmora::Ref<Customer>& ref) {
     const Customer* customer = ref.Get();
-    return !customer || customer->IsBeingDestroyed() || customer->gameObject().IsBeingDestroyed();
+    return !customer || customer->isBeingDestroyed() || customer->gameObject().isBeingDestroyed();
 }
 } // namespace
 

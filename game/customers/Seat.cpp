@@ -12,7 +12,7 @@ Customer* Seat::GetOccupyingCustomer() const {
 }
 
 bool Seat::IsOccupied() const {
-    return occupyingCustomer.IsAlive();
+    return occupyingCustomer.isAlive();
 }
 
 void Seat::SetOccupied(Customer& customer) {

@@ -36,7 +36,7 @@ Velmora::Tween Money::MoveToTransform(Velmora::Transform& newTransform, const gl
 
 Velmora::Tween Money::MoveToPosition(const glm::vec3& positionOffset, bool killTween) {
     if (killTween) Velmora::Tweens::KillTweensOf(transform());
-    if (!IsStarted()) moved_ = true;
+    if (!isStarted()) moved_ = true;
     Velmora::Tweens::LocalRotate(transform(), glm::vec3(0.0f), moveDuration);
     return Velmora::Tweens::Move(transform(), positionOffset, moveDuration);
 }

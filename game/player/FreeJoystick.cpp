@@ -23,7 +23,7 @@ void FreeJoystick::Hide() {
 
 void FreeJoystick::OnPointerDown(const Velmora::PointerEventData& data) {
     Joystick::OnPointerDown(data);
-    if (onJoystick.SubscriberCount() > 0) onJoystick.Raise();
+    if (onJoystick.subscriberCount() > 0) onJoystick.Raise();
 }
 
 void FreeJoystick::Start() {

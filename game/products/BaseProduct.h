@@ -43,7 +43,7 @@ public:
     // Places the item at once, no tween. killTween: stop first.
     void LocalMove(const glm::vec3& position, bool killTween);
 
-    bool IsJumping() const { return jumpingTween.IsActive(); }
+    bool IsJumping() const { return jumpingTween.isActive(); }
 
 protected:
     void OnDestroy() override;

@@ -19,7 +19,7 @@ void UnlockableEntity::Awake() {
 
 IUnlockable* UnlockableEntity::GetUnlockable() const {
     // Before creation (a spot unlocking while the scene is still being built) look it up directly.
-    if (!IsAwake()) return dynamic_cast<IUnlockable*>(FindUnlockable(gameObject()));
+    if (!isAwake()) return dynamic_cast<IUnlockable*>(FindUnlockable(gameObject()));
     return dynamic_cast<IUnlockable*>(unlockable_.Get());
 }
 

@@ -36,8 +36,8 @@
 #include "game/scene/OpenOnStart.h"
 #include "game/scene/ShopBuilder.h"
 #include "game/scene/ShopLooks.h"
-#include "game/scene/ShopStats.h"
 #include "game/stations/ProductDropArea.h"
+#include "game/stats/ShopStats.h"
 
 #include <array>
 #include <cmath>

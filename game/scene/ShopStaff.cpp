@@ -29,7 +29,7 @@
 #include "game/scene/ShopBuilder.h"
 #include "game/scene/ShopData.h"
 #include "game/scene/ShopLooks.h"
-#include "game/scene/ShopStats.h"
+#include "game/stats/ShopStats.h"
 #include "game/workers/WorkerAI.h"
 
 #include <cmath>

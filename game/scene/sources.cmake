@@ -1,7 +1,5 @@
 list(APPEND COFFEE_GAME_SOURCES
-  scene/Autopilot.cpp
   scene/CoffeeShopScenes.cpp
-  scene/FollowCamera.cpp
   scene/OpenOnStart.cpp
   scene/ShopBuilder.cpp
   scene/ShopBuilderDriveThru.cpp
@@ -9,7 +7,6 @@ list(APPEND COFFEE_GAME_SOURCES
   scene/ShopData.cpp
   scene/ShopDriveThru.cpp
   scene/ShopLooks.cpp
-  scene/ShopStats.cpp
   scene/YieldToPanels.cpp
 )
 list(APPEND COFFEE_GAME_SOURCES

@@ -15,7 +15,6 @@
 #include <stdexcept>
 
 using Velmora::Extensions::TransformExtensions;
-using Velmora::Extensions::Vector3Extensions;
 
 namespace {
 constexpr float kGrowSeconds = 0.5f;
@@ -54,7 +53,7 @@ bool CoffeeDispenserMachine::IsFull() const {
 
 int CoffeeDispenserMachine::GetGrowingCount() const {
     return static_cast<int>(std::count_if(growing_.begin(), growing_.end(), [](const auto& cup) {
-        return cup && !cup->gameObject().IsBeingDestroyed();
+        return cup && !cup->gameObject().isBeingDestroyed();
     }));
 }
 
@@ -73,7 +72,7 @@ bool CoffeeDispenserMachine::IsTimerFinished() {
 glm::vec3 CoffeeDispenserMachine::GetRandomPosition() const {
     const Velmora::Collider& zone =
         Velmora::Managers::RequiredReference(machineCollider, "CoffeeDispenserMachine", "machineCollider");
-    return Vector3Extensions::RandomInBounds(glm::vec3(0.0f), zone.bounds(), scene().random);
+    return Velmora::Extensions::RandomInBounds(zone.bounds(), scene().random);
 }
 
 void CoffeeDispenserMachine::ProduceProduct() {

@@ -1,6 +1,7 @@
 #include "game/stations/DriveThru.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TemplateProbe.h"
 #include "engine/core/Transform.h"
 #include "engine/tweens/Tweens.h"
 #include "framework/Managers/GameplayManager.h"
@@ -9,7 +10,6 @@
 #include "game/products/BaseProduct.h"
 #include "game/stations/DriveThruCar.h"
 #include "game/stations/ProductDropArea.h"
-#include "game/stations/TemplateProbe.h"
 
 #include <stdexcept>
 
@@ -26,7 +26,7 @@ std::vector<std::string> DriveThru::CheckCarTemplates(const std::vector<Velmora:
         return problems;
     }
     for (std::size_t i = 0; i < templates.size(); ++i) {
-        const std::string problem = ProbeTemplate(templates[i], [](Velmora::GameObject& root) {
+        const std::string problem = Velmora::ProbeTemplate(templates[i], [](Velmora::GameObject& root) {
             return root.GetComponent<DriveThruCar>() ? std::string() : "has no DriveThruCar at its root";
         });
         if (!problem.empty())
@@ -71,7 +71,7 @@ Velmora::Prefab* DriveThru::GetRandomCar() {
 
 void DriveThru::OnEnable() {
     // A lane hidden when the game started (behind its unlock spot) sends its first car when it shows.
-    if (IsStarted() && gameplayManager && gameplayManager->IsGameRunning()) GetNewCar();
+    if (isStarted() && gameplayManager && gameplayManager->IsGameRunning()) GetNewCar();
 }
 
 void DriveThru::GetNewCar() {

@@ -1,6 +1,7 @@
 #include "game/stations/DriveThruStation.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TemplateProbe.h"
 #include "engine/core/Transform.h"
 #include "framework/Managers/RequiredReference.h"
 #include "game/products/BaseProduct.h"
@@ -8,7 +9,6 @@
 #include "game/stations/DriveThruWorker.h"
 #include "game/stations/ProductDropArea.h"
 #include "game/stations/ProductPickupArea.h"
-#include "game/stations/TemplateProbe.h"
 
 #include <stdexcept>
 
@@ -19,7 +19,7 @@ DriveThruStation::DriveThruStation() {
 }
 
 std::string DriveThruStation::CheckPackTemplate(const Velmora::Prefab& prefab) {
-    const std::string problem = ProbeTemplate(prefab, [](Velmora::GameObject& root) -> std::string {
+    const std::string problem = Velmora::ProbeTemplate(prefab, [](Velmora::GameObject& root) -> std::string {
         const TogoPack* pack = root.GetComponent<TogoPack>();
         if (!pack) return "has no TogoPack at its root";
         if (!pack->productPositionsHolder || pack->productPositionsHolder->childCount() == 0)

@@ -46,7 +46,7 @@ struct Body {
     bool moved = false; // a static collider whose Transform has been moved since it joined
 
     // Whether trigger zones can see it: static colliders count once they have moved.
-    bool Moves() const { return signature.kind != BodyKind::Static || moved; }
+    bool moves() const { return signature.kind != BodyKind::Static || moved; }
 
     btRigidBody* rigid() const {
         return signature.kind == BodyKind::Kinematic || signature.kind == BodyKind::Dynamic

@@ -19,8 +19,8 @@ TEST(EventTest, RaisesInSubscriptionOrderWithArguments) {
     a.Disconnect();
     event.Raise(2, "y");
     EXPECT_EQ(seen, (std::vector<std::string>{"a1x", "b1x", "b2y"}));
-    EXPECT_FALSE(a.IsConnected());
-    EXPECT_TRUE(b.IsConnected());
+    EXPECT_FALSE(a.isConnected());
+    EXPECT_TRUE(b.isConnected());
 }
 
 TEST(EventTest, RaiseWorksOnASnapshot) {
@@ -86,7 +86,7 @@ TEST_F(EventSceneTest, HandlerMayDestroyObjectsAndListenEndsWithTheSubscriber) {
     event.Raise(5); // the destroyed subscriber's connection went with it
     ASSERT_EQ(watcher.count(), 3u);
     EXPECT_EQ(std::get<0>(watcher.calls[2]), 5);
-    EXPECT_EQ(event.SubscriberCount(), 1u);
+    EXPECT_EQ(event.subscriberCount(), 1u);
 }
 
 } // namespace

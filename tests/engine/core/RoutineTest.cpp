@@ -43,7 +43,7 @@ TEST_F(RoutineTest, WaitsInGameTime) {
     EXPECT_EQ(r.log.back(), "after 0.5");
     Frames(1);
     EXPECT_EQ(r.log, (std::vector<std::string>{"begin", "after 0.5", "next frame", "end of frame"}));
-    EXPECT_FALSE(h.IsRunning());
+    EXPECT_FALSE(h.isRunning());
 }
 
 TEST_F(RoutineTest, ZeroOrNegativeWaitStillYieldsAFrame) {
@@ -71,8 +71,8 @@ TEST_F(RoutineTest, StopsWithItsOwner) {
     RoutineHandle h = b.StartRoutine(b.Forever());
     scene().Destroy(go);
     Frames(2);
-    EXPECT_FALSE(h.IsRunning());
-    EXPECT_EQ(scene().routines().RunningCount(), 0u);
+    EXPECT_FALSE(h.isRunning());
+    EXPECT_EQ(scene().routines().runningCount(), 0u);
 }
 
 TEST_F(RoutineTest, StopByHandleFromInsideAnotherRoutine) {

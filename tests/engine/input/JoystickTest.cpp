@@ -80,7 +80,7 @@ TEST_F(JoystickTest, OneFingerSteersAtATime) {
     input().PointerMove(2, {600.0f, 300.0f});
     ExpectVec(stick.Direction(), {0.0f, 0.0f});
     input().PointerUp(2, {600.0f, 300.0f});
-    EXPECT_TRUE(stick.IsHeld()) << "the other finger's release does not let go";
+    EXPECT_TRUE(stick.isHeld()) << "the other finger's release does not let go";
     input().PointerMove(1, {50.0f, 100.0f});
     ExpectVec(stick.Direction(), {-0.5f, 0.0f});
 }

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(KeyboardJoystickTest, KeysPressAndSteerTheStickAtOnce) {
     input().KeyDown(Key::W);
-    EXPECT_TRUE(stick.IsHeld());
+    EXPECT_TRUE(stick.isHeld());
     EXPECT_EQ(stick.heldPointerId(), KeyboardJoystick::pointerId);
     EXPECT_NEAR(stick.Direction().y, 1.0f, 1e-5f);
 
@@ -34,11 +34,11 @@ TEST_F(KeyboardJoystickTest, KeysPressAndSteerTheStickAtOnce) {
     input().KeyDown(Key::Left); // cancels Right
     EXPECT_NEAR(stick.Direction().x, 0.0f, 1e-5f);
     input().KeyUp(Key::W);
-    EXPECT_FALSE(stick.IsHeld()) << "opposite keys cancel out to a release";
+    EXPECT_FALSE(stick.isHeld()) << "opposite keys cancel out to a release";
     input().KeyUp(Key::Right);
     EXPECT_NEAR(stick.Direction().x, -1.0f, 1e-5f);
     input().KeyUp(Key::Left);
-    EXPECT_FALSE(stick.IsHeld());
+    EXPECT_FALSE(stick.isHeld());
     EXPECT_EQ(stick.Direction(), glm::vec2(0.0f));
 }
 
@@ -53,7 +53,7 @@ TEST_F(KeyboardJoystickTest, AFingerOnTheStickWinsAndKeysResumeAfterAHide) {
 
     stick.gameObject().SetActive(false);
     Frames(1);
-    EXPECT_FALSE(stick.IsHeld());
+    EXPECT_FALSE(stick.isHeld());
     stick.gameObject().SetActive(true);
     Frames(1);
     EXPECT_NEAR(stick.Direction().y, -1.0f, 1e-5f);

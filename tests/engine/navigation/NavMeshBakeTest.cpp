@@ -65,7 +65,7 @@ TEST_F(Bake, AWallSplitsTheFloorAndAGapJoinsIt) {
     ASSERT_GE(path.corners.size(), 3u);
     for (std::size_t i = 1; i + 1 < path.corners.size(); ++i)
         EXPECT_LT(std::abs(path.corners[i].z), 1.0f);
-    EXPECT_GT(path.Length(), 17.0f); // straight across would be 10
+    EXPECT_GT(path.length(), 17.0f); // straight across would be 10
     EXPECT_NEAR(path.corners.front().x, -5.0f, 1e-3f);
     EXPECT_NEAR(path.corners.back().x, 5.0f, 1e-3f);
 
@@ -127,7 +127,7 @@ TEST_F(Bake, AnEmptySceneHasNoMeshAndAnswersNothing) {
     NavMeshPath path;
     EXPECT_FALSE(nav().CalculatePath({0, 0, 0}, {1, 0, 0}, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
-    EXPECT_TRUE(nav().IsBaked());
+    EXPECT_TRUE(nav().isBaked());
     EXPECT_EQ(nav().tileCount(), 0);
     // A floor appearing later is picked up.
     Floor({0, 0, 0}, {10, 10});

@@ -28,7 +28,7 @@ TEST_F(PreferencesTest, ValuesSurviveARestart) {
     EXPECT_EQ(prefs().GetInt("coins"), -12);
     EXPECT_EQ(prefs().GetString("name"), "Ada \"the\" barista");
     EXPECT_FALSE(prefs().HasKey("gone"));
-    EXPECT_FALSE(prefs().WasDamagedAtLoad());
+    EXPECT_FALSE(prefs().wasDamagedAtLoad());
 }
 
 TEST_F(PreferencesTest, ReadingTheOtherKindGivesTheDefault) {
@@ -52,7 +52,7 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideReportedOnceShownAndTheStoreStarts
         ASSERT_FALSE(FileSystem::WriteAtomically(file(), damage));
         Testing::LogCapture log;
         Restart();
-        EXPECT_TRUE(prefs().WasDamagedAtLoad());
+        EXPECT_TRUE(prefs().wasDamagedAtLoad());
         EXPECT_FALSE(prefs().HasKey("coins"));
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains("damaged"));
@@ -68,7 +68,7 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideReportedOnceShownAndTheStoreStarts
         EXPECT_TRUE(prefs().Save());
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         Restart();
-        EXPECT_FALSE(prefs().WasDamagedAtLoad());
+        EXPECT_FALSE(prefs().wasDamagedAtLoad());
         EXPECT_EQ(prefs().GetInt("coins"), 9);
     }
 }

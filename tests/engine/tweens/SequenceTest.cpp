@@ -35,7 +35,7 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalsAndCallbacksKeepTheirTimes) {
                      .Insert(0.25f, Step(d, 0.5f, "d")) // 0.25..0.75
                      .PrependInterval(0.5f)             // everything 0.5 later
                      .OnComplete(Note("sequence end"));
-    EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
+    EXPECT_FLOAT_EQ(s.duration(), 2.5f);
     Frames(1, 0.25f); // 0.25: inside the prepended interval
     EXPECT_TRUE(log.empty());
     Frames(3, 0.25f); // 1.0
@@ -46,7 +46,7 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalsAndCallbacksKeepTheirTimes) {
     EXPECT_EQ(log, (std::vector<std::string>{"a start", "b start", "d start", "b end", "d end", "a end",
                                              "callback", "c start", "c end", "sequence end"}));
     EXPECT_EQ(c, 1.0f);
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(s.isActive());
 }
 
 TEST_F(SequenceTest, OneLongFrameStillRunsEveryStepInOrder) {
@@ -86,7 +86,7 @@ TEST_F(SequenceTest, YoyoSequencePlaysBackToTheStart) {
     EXPECT_FLOAT_EQ(a, 0.5f);
     Frames(1, 0.25f);
     EXPECT_EQ(a, 0.0f);
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(s.isActive());
 }
 
 TEST_F(SequenceTest, AddingAStartedOrNestedTweenDoesNothing) {
@@ -97,8 +97,8 @@ TEST_F(SequenceTest, AddingAStartedOrNestedTweenDoesNothing) {
     Sequence first = Tweens::CreateSequence(scene()).Append(nested);
     Sequence second = Tweens::CreateSequence(scene()).Append(started).Append(nested);
     second.Append(second);
-    EXPECT_EQ(second.Duration(), 0.0f);
-    EXPECT_FLOAT_EQ(first.Duration(), 1.0f);
+    EXPECT_EQ(second.duration(), 0.0f);
+    EXPECT_FLOAT_EQ(first.duration(), 1.0f);
 }
 
 } // namespace

@@ -98,8 +98,8 @@ TEST_F(TransformTweenTest, DeadTargetStopsSilently) {
     const int before = callbacks;
     Frames(8, 0.25f);
     EXPECT_EQ(callbacks, before);
-    EXPECT_FALSE(t.IsActive());
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(t.isActive());
+    EXPECT_FALSE(s.isActive());
     t.Complete(); // a handle that outlived its tween is harmless
     t.Kill();
     EXPECT_EQ(callbacks, before);

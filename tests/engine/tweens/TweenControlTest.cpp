@@ -30,8 +30,8 @@ TEST_F(TweenControlTest, CompleteReachesTheEndAndRunsCompletionKillStopsWhereItI
     Frames(4, 0.25f);
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     EXPECT_EQ(b.transform().position(), glm::vec3(1, 0, 0));
-    EXPECT_FALSE(ta.IsActive());
-    EXPECT_FALSE(tb.IsActive());
+    EXPECT_FALSE(ta.isActive());
+    EXPECT_FALSE(tb.isActive());
 }
 
 TEST_F(TweenControlTest, CompletingATweenStillInItsDelayStartsItFirst) {
@@ -58,9 +58,9 @@ TEST_F(TweenControlTest, ByTargetCoversSequencesAndLeavesOtherTargetsAlone) {
     EXPECT_EQ(item.transform().localScale, glm::vec3(0.0f));
     EXPECT_EQ(item.transform().position(), glm::vec3(0, 0, 5));
     EXPECT_FALSE(Tweens::IsTweening(item.transform()));
-    EXPECT_FALSE(seq.IsActive());
-    EXPECT_FALSE(move.IsActive());
-    EXPECT_TRUE(unrelated.IsActive());
+    EXPECT_FALSE(seq.isActive());
+    EXPECT_FALSE(move.isActive());
+    EXPECT_TRUE(unrelated.isActive());
     EXPECT_EQ(Tweens::KillTweensOf(item.transform()), 0);
 }
 
@@ -69,7 +69,7 @@ TEST_F(TweenControlTest, FinishingBeforeANewMotionFromInsideACompletionAction) {
     GameObject& item = Make("item");
     Tween second;
     Tweens::LocalMove(item.transform(), {1, 0, 0}, 1.0f).OnComplete(Note("first done")).OnUpdate([&] {
-        if (second.IsActive()) return;
+        if (second.isActive()) return;
         Tweens::CompleteTweensOf(item.transform()); // completes this very tween
         second = Tweens::LocalMove(item.transform(), {1, 3, 0}, 0.5f).OnComplete(Note("second done"));
     });
@@ -98,7 +98,7 @@ TEST_F(TweenControlTest, PauseAndPlayByHandleAndByTarget) {
     Tween t = Tweens::LocalMoveX(item.transform(), 4.0f, 1.0f).SetEase(Ease::Linear);
     Frames(1, 0.25f);
     t.Pause();
-    EXPECT_FALSE(t.IsPlaying());
+    EXPECT_FALSE(t.isPlaying());
     Frames(4, 0.25f);
     EXPECT_EQ(item.transform().localPosition.x, 1.0f);
     Tweens::PlayTweensOf(item.transform());
@@ -109,7 +109,7 @@ TEST_F(TweenControlTest, PauseAndPlayByHandleAndByTarget) {
     t.Play();
     Frames(2, 0.25f);
     EXPECT_EQ(item.transform().localPosition.x, 4.0f);
-    EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(t.isActive());
 }
 
 TEST_F(TweenControlTest, CompletingAnEndlessTweenEndsItsForwardPass) {
@@ -118,7 +118,7 @@ TEST_F(TweenControlTest, CompletingAnEndlessTweenEndsItsForwardPass) {
                       .SetLoops(-1, LoopType::Yoyo)
                       .OnComplete(Note("pulse done"));
     Frames(60, 0.25f);
-    EXPECT_TRUE(pulse.IsActive());
+    EXPECT_TRUE(pulse.isActive());
     EXPECT_TRUE(log.empty());
     pulse.Complete();
     EXPECT_EQ(marker.transform().localScale, glm::vec3(1.2f));
@@ -130,14 +130,14 @@ TEST_F(TweenControlTest, StorageIsReusedWithoutConfusingOldHandles) {
     Tween old = Tweens::LocalMoveX(item.transform(), 1.0f, 0.25f);
     Frames(2, 0.25f); // completed and recycled
     Tween fresh = Tweens::LocalMoveX(item.transform(), 2.0f, 1.0f);
-    EXPECT_FALSE(old.IsActive());
+    EXPECT_FALSE(old.isActive());
     old.Kill();
     old.Complete();
-    EXPECT_TRUE(fresh.IsActive());
+    EXPECT_TRUE(fresh.isActive());
     EXPECT_FALSE(old == fresh);
     // Handles outliving their whole scene are harmless too.
     NewScene();
-    EXPECT_FALSE(fresh.IsActive());
+    EXPECT_FALSE(fresh.isActive());
     fresh.Kill();
 }
 

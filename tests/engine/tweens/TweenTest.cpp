@@ -29,7 +29,7 @@ TEST_F(TweenTest, LinearValueFollowsGameTimeAndEndsExactly) {
     Frames(1, 0.25f);
     EXPECT_EQ(value, 10.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"start", "complete"}));
-    EXPECT_EQ(scene().System<TweenManager>().ActiveCount(), 0u);
+    EXPECT_EQ(scene().System<TweenManager>().activeCount(), 0u);
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
@@ -73,7 +73,7 @@ TEST_P(TweenLoopTest, LoopsPlayTheirPasses) {
     }
     EXPECT_EQ(seen, c.expected);
     EXPECT_EQ(completions, c.loops < 0 ? 0 : 1);
-    EXPECT_EQ(t.IsActive(), c.loops < 0);
+    EXPECT_EQ(t.isActive(), c.loops < 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,

@@ -24,11 +24,11 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenTopDownInsideThePadding) {
     b.pivot = {0, 0}; // the pivot does not change where the rectangle goes
     LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
 
-    const Rect p = panel.CanvasRect();
+    const Rect p = panel.canvasRect();
     const float top = p.max().y - 20;
-    EXPECT_EQ(a.CanvasRect().min, glm::vec2(p.min.x + 10 + (280 - 100) / 2, top - 50));
-    EXPECT_EQ(b.CanvasRect().min, glm::vec2(p.min.x + 10 + (280 - 200) / 2, top - 50 - 5 - 30));
-    EXPECT_EQ(b.CanvasRect().size, glm::vec2(200, 30));
+    EXPECT_EQ(a.canvasRect().min, glm::vec2(p.min.x + 10 + (280 - 100) / 2, top - 50));
+    EXPECT_EQ(b.canvasRect().min, glm::vec2(p.min.x + 10 + (280 - 200) / 2, top - 50 - 5 - 30));
+    EXPECT_EQ(b.canvasRect().size, glm::vec2(200, 30));
     EXPECT_EQ(group.PreferredSize(), glm::vec2(220, 20 + 50 + 5 + 30));
 }
 
@@ -44,10 +44,10 @@ TEST_F(LayoutTest, HorizontalGroupControlsAndExpandsChildSizes) {
     b.gameObject().AddComponent<LayoutElement>().preferredWidth = 190;
     LayoutRebuilder::ForceRebuildLayoutImmediate(bar);
     // 400 - 10 spacing - (10 + 190) preferred = 190 free, shared equally.
-    EXPECT_EQ(a.CanvasRect().size, glm::vec2(105, 100));
-    EXPECT_EQ(b.CanvasRect().size, glm::vec2(285, 100));
-    EXPECT_EQ(b.CanvasRect().min.x, a.CanvasRect().max().x + 10);
-    EXPECT_EQ(b.CanvasRect().max().x, bar.CanvasRect().max().x);
+    EXPECT_EQ(a.canvasRect().size, glm::vec2(105, 100));
+    EXPECT_EQ(b.canvasRect().size, glm::vec2(285, 100));
+    EXPECT_EQ(b.canvasRect().min.x, a.canvasRect().max().x + 10);
+    EXPECT_EQ(b.canvasRect().max().x, bar.canvasRect().max().x);
 }
 
 TEST_F(LayoutTest, FittedScrollContentScrollsByNormalizedPosition) {
@@ -67,7 +67,7 @@ TEST_F(LayoutTest, FittedScrollContentScrollsByNormalizedPosition) {
     EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1.0f); // at the top
     Testing::EventWatcher<glm::vec2> changes(scroll.onValueChanged);
     scroll.SetVerticalNormalizedPosition(0.0f);
-    EXPECT_EQ(content.CanvasRect().min.y, view.CanvasRect().min.y); // bottom row at the bottom edge
+    EXPECT_EQ(content.canvasRect().min.y, view.canvasRect().min.y); // bottom row at the bottom edge
     scroll.SetVerticalNormalizedPosition(0.5f);
     EXPECT_FLOAT_EQ(content.anchoredPosition.y, 350.0f);
     scroll.SetVerticalNormalizedPosition(7.0f); // clamped

@@ -21,11 +21,11 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsGiveTheCanvasRect) {
     corner.anchorMin = corner.anchorMax = corner.pivot = {0, 0};
     corner.anchoredPosition = {5, 5};
 
-    EXPECT_EQ(box.CanvasRect().min, glm::vec2(540 - 100 + 10, 960 - 50 + 20));
+    EXPECT_EQ(box.canvasRect().min, glm::vec2(540 - 100 + 10, 960 - 50 + 20));
     EXPECT_EQ(box.position(), glm::vec2(550, 980));
-    EXPECT_EQ(strip.CanvasRect().min, glm::vec2(20, 1920 - 150));
-    EXPECT_EQ(strip.CanvasRect().size, glm::vec2(1040, 150));
-    EXPECT_EQ(corner.CanvasRect().min, box.CanvasRect().min + glm::vec2(5, 5));
+    EXPECT_EQ(strip.canvasRect().min, glm::vec2(20, 1920 - 150));
+    EXPECT_EQ(strip.canvasRect().size, glm::vec2(1040, 150));
+    EXPECT_EQ(corner.canvasRect().min, box.canvasRect().min + glm::vec2(5, 5));
     EXPECT_EQ(corner.rect().min, glm::vec2(0, 0)); // local space: the pivot is the origin
     EXPECT_EQ(box.rect().min, glm::vec2(-100, -50));
 }
@@ -65,12 +65,12 @@ TEST_F(RectTransformTest, ReparentingKeepsThePlaceOnTheCanvas) {
     RectTransform& row = AddRect(content, {400, 80});
     row.anchorMin = row.anchorMax = {0, 1};
     row.anchoredPosition = {250, -120};
-    const Rect before = row.CanvasRect();
+    const Rect before = row.canvasRect();
     row.SetParent(&root());
-    EXPECT_EQ(row.CanvasRect().min, before.min);
-    EXPECT_EQ(row.CanvasRect().size, before.size);
+    EXPECT_EQ(row.canvasRect().min, before.min);
+    EXPECT_EQ(row.canvasRect().size, before.size);
     content.anchoredPosition.y += 200; // the content moves; the row stays on screen
-    EXPECT_EQ(row.CanvasRect().min, before.min);
+    EXPECT_EQ(row.canvasRect().min, before.min);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/Dialogues/AIConverstant.h"
+#include "framework/Dialogues/AIConversant.h"
 #include "framework/Dialogues/PlayerConversant.h"
 #include "support/SceneFixture.h"
 
@@ -30,7 +30,7 @@ protected:
     DialogueUITest() {
         auto guard = scene().DeferAwake();
         conversant = &Make("player").AddComponent<PlayerConversant>();
-        npc = &Make("npc").AddComponent<AIConverstant>();
+        npc = &Make("npc").AddComponent<AIConversant>();
         GameObject& canvas = Make("canvas");
         canvas.AddComponent<Canvas>();
         canvas.AddComponent<RectTransform>();
@@ -61,7 +61,7 @@ protected:
 
     void Talk(const std::string& json) {
         npc->dialogue = Dialogue::Parse(json, "test");
-        npc->StartConverstation();
+        npc->StartConversation();
     }
     std::string Answer() const { return ui->answerText->text; }
     bool AnswerShown() const { return ui->answerHolder->activeSelf(); }
@@ -80,7 +80,7 @@ protected:
     void Pick(std::size_t index) { ChoiceObjects().at(index)->GetComponent<Button>()->Click(); }
 
     PlayerConversant* conversant;
-    AIConverstant* npc;
+    AIConversant* npc;
     GameObject* view;
     DialogueUI* ui;
 };
@@ -176,7 +176,7 @@ TEST_F(DialogueUITest, ALongRunOfLinesIsWalkedWithoutRecursion) {
     }
     auto d = Dialogue::FromJson({{"nodes", nodes}}, "long");
     npc->dialogue = d;
-    npc->StartConverstation();
+    npc->StartConversation();
     EXPECT_EQ(Answer(), "line 49999");
 }
 

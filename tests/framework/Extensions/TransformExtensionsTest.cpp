@@ -62,7 +62,7 @@ TEST_F(TransformExtensionsTest, DestroyChildrenRemovesEveryChildAtTheEndOfTheFra
     EXPECT_EQ(holder.childCount(), 3u); // deferred
     Frames(1);
     EXPECT_EQ(holder.childCount(), 0u);
-    EXPECT_EQ(scene().AllObjects().size(), 1u);
+    EXPECT_EQ(scene().allObjects().size(), 1u);
 }
 
 TEST_F(TransformExtensionsTest, ResetVectorsZeroesTheWorldPositionNotTheLocalOne) {

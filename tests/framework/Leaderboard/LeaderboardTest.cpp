@@ -94,11 +94,11 @@ TEST_F(LeaderboardTest, TheClimbMovesThePlayerUpByTheDrawnChangeAndKeepsTheRecor
     Seconds(1.05f); // past the scroll delay: the climb has begun
     LayoutRebuilder::RebuildAll(scene());
     RectTransform& player = *board.view->playerScoreRow->GetComponent<RectTransform>();
-    const glm::vec2 still = player.CanvasRect().min;
+    const glm::vec2 still = player.canvasRect().min;
     EXPECT_GT(ContentRect().anchoredPosition.y, 1.0f);
     Frames(10);
     LayoutRebuilder::RebuildAll(scene());
-    EXPECT_EQ(player.CanvasRect().min, still); // the player's row stays put while the list moves
+    EXPECT_EQ(player.canvasRect().min, still); // the player's row stays put while the list moves
     Seconds(5.0f);
     LayoutRebuilder::RebuildAll(scene());
     EXPECT_LE(ContentRect().anchoredPosition.y, 1.0f);
@@ -106,7 +106,7 @@ TEST_F(LeaderboardTest, TheClimbMovesThePlayerUpByTheDrawnChangeAndKeepsTheRecor
     rows.resize(7);
     EXPECT_EQ(rows, (std::vector<std::string>{"#40", "#41", "#42", "#43", "#44 *Ada", "#45", "#46"}));
     EXPECT_EQ(board.view->playerScoreRow->scoreText->text, "42");
-    EXPECT_NEAR(player.CanvasRect().min.y, still.y, 1.0f); // settled where it stood
+    EXPECT_NEAR(player.canvasRect().min.y, still.y, 1.0f); // settled where it stood
     EXPECT_EQ(prefs().GetInt("player_rank"), 44);
     EXPECT_EQ(prefs().GetString("player_name"), "Ada");
     EXPECT_EQ(prefs().GetInt("player_score"), 42);

@@ -367,7 +367,7 @@ TEST_F(SavingSystemTest, DamagedPreferencesRestoreTheSaveInsteadOfDeletingIt) {
 
     LogCapture log; // also takes the preference store's own report
     Restart();
-    ASSERT_TRUE(platform().preferences().WasDamagedAtLoad());
+    ASSERT_TRUE(platform().preferences().wasDamagedAtLoad());
     Run(entities);
     EXPECT_EQ(counter->value, 55);
     EXPECT_TRUE(std::filesystem::exists(SavePath()));

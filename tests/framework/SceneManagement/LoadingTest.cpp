@@ -107,18 +107,18 @@ TEST_F(LoadingTest, EachLoadLevelStartsAnotherBackgroundLoad) {
     built.loader->LoadLevel();
     built.loader->LoadLevel();
     EXPECT_EQ(scenes().backgroundLoadCount(), 2);
-    EXPECT_EQ(scenes().activeScene()->routines().RunningCount(), 3u); // the bar's wait and two loaders
+    EXPECT_EQ(scenes().activeScene()->routines().runningCount(), 3u); // the bar's wait and two loaders
 }
 
 TEST_F(LoadingTest, AnUnknownSceneIndexEndsTheLoaderAtOnceAndTheLoadingSceneStays) {
     ASSERT_TRUE(scenes().LoadScene("Loading"));
     Scene* loading = scenes().activeScene();
-    const std::size_t before = loading->routines().RunningCount();
+    const std::size_t before = loading->routines().runningCount();
     built.loader->gameSceneIndex = 9;
     Testing::LogCapture log;
     built.loader->LoadLevel();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_EQ(loading->routines().RunningCount(), before);
+    EXPECT_EQ(loading->routines().runningCount(), before);
     Run(3);
     EXPECT_EQ(scenes().activeScene(), loading);
 }

@@ -65,7 +65,7 @@ protected:
     std::vector<StoreItemUI*> Views() const {
         std::vector<StoreItemUI*> out;
         for (Transform* child : store->storeItemsHolder->children())
-            if (!child->gameObject().IsBeingDestroyed()) out.push_back(child->GetComponent<StoreItemUI>());
+            if (!child->gameObject().isBeingDestroyed()) out.push_back(child->GetComponent<StoreItemUI>());
         return out;
     }
     std::vector<Shown> Panel() const {

@@ -7,7 +7,7 @@
 #include "game/away/ShopClock.h"
 #include "game/away/WelcomeBack.h"
 #include "game/progression/StaffManager.h"
-#include "game/scene/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "support/SceneFixture.h"
 

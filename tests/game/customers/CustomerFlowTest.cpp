@@ -230,14 +230,14 @@ TEST_F(CustomerFlowTest, ExitRemovesOnlyLeavingCustomers) {
 
 TEST_F(CustomerFlowTest, DestroyedCustomersLeaveNoSubscriptionsBehind) {
     Build(1, 1);
-    const std::size_t tableSubs = shop.store->onTableAdded.SubscriberCount();
-    const std::size_t leftSubs = shop.store->onCustomerLeft.SubscriberCount();
+    const std::size_t tableSubs = shop.store->onTableAdded.subscriberCount();
+    const std::size_t leftSubs = shop.store->onCustomerLeft.subscriberCount();
     Customer& guest = Guest(shop.spawnPosition);
-    EXPECT_EQ(shop.store->onTableAdded.SubscriberCount(), tableSubs + 1);
+    EXPECT_EQ(shop.store->onTableAdded.subscriberCount(), tableSubs + 1);
     scene().Destroy(guest.gameObject());
     Frames(1);
-    EXPECT_EQ(shop.store->onTableAdded.SubscriberCount(), tableSubs);
-    EXPECT_EQ(shop.store->onCustomerLeft.SubscriberCount(), leftSubs);
+    EXPECT_EQ(shop.store->onTableAdded.subscriberCount(), tableSubs);
+    EXPECT_EQ(shop.store->onCustomerLeft.subscriberCount(), leftSubs);
     shop.store->AddTable(*shop.tables[0]); // raising after its death touches nothing of it
 }
 

@@ -55,8 +55,8 @@ TEST(CustomerSoak, ThirtyMinutesOfGuestsKeepTheSceneBoundedAndTheMoneyConserved)
     for (int frame = 0; frame < frames; ++frame) {
         if (frame % framesPerStop == 0) shop.PutPlayerAt(tour[(frame / framesPerStop) % tour.size()]);
         scene.Frame(dt);
-        peakObjects = std::max(peakObjects, scene.AllObjects().size());
-        if (frame == frames / 3) objectsAtTenMinutes = scene.AllObjects().size();
+        peakObjects = std::max(peakObjects, scene.allObjects().size());
+        if (frame == frames / 3) objectsAtTenMinutes = scene.allObjects().size();
     }
 
     EXPECT_GT(departures, 300) << "many guests came and went";
@@ -67,7 +67,7 @@ TEST(CustomerSoak, ThirtyMinutesOfGuestsKeepTheSceneBoundedAndTheMoneyConserved)
     const std::size_t guests = scene.FindObjectsOfType<Customer>().size();
     EXPECT_LE(guests,
               static_cast<std::size_t>(options.tables * options.seatsPerTable + options.lineSpots + 20));
-    EXPECT_LE(scene.AllObjects().size(), objectsAtTenMinutes + 200) << "the scene does not keep growing";
+    EXPECT_LE(scene.allObjects().size(), objectsAtTenMinutes + 200) << "the scene does not keep growing";
     EXPECT_LT(peakObjects, 2000u);
 }
 

@@ -113,9 +113,9 @@ TEST_F(PlayerControlTest, OnlyTheFirstTouchStartsTheGame) {
     EventWatcher<> started(gameplay->onGameStarted);
     Velmora::Testing::LogCapture log;
     Frames(1);
-    EXPECT_EQ(joystick->onJoystick.SubscriberCount(), 1u);
+    EXPECT_EQ(joystick->onJoystick.subscriberCount(), 1u);
     Hold({0.5f, 0.0f});
-    EXPECT_EQ(joystick->onJoystick.SubscriberCount(), 0u) << "the start handler let go after the start";
+    EXPECT_EQ(joystick->onJoystick.subscriberCount(), 0u) << "the start handler let go after the start";
     Frames(1);
     EXPECT_GT(player().position().x, 0.0f) << "the character steers before and after the start";
     Lift();

@@ -140,7 +140,7 @@ TEST_F(BaseProductTest, AnItemOrItsHolderDestroyedMidJumpEndsTheMotionQuietly) {
     scene().Destroy(doomed.gameObject());
     Seconds(1.0f);
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(scene().System<Velmora::TweenManager>().ActiveCount(), 0u);
+    EXPECT_EQ(scene().System<Velmora::TweenManager>().activeCount(), 0u);
     EXPECT_EQ(scene().Find("Cup"), nullptr);
 }
 

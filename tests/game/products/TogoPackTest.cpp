@@ -33,19 +33,19 @@ TEST_F(TogoPackTest, TakesOneCupPerSlotThenRefuses) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(pack.IsFull());
         BaseProduct& cup = MakeCup();
-        EXPECT_TRUE(pack.AddProduct(cup).IsActive());
+        EXPECT_TRUE(pack.AddProduct(cup).isActive());
         EXPECT_EQ(cup.transform().parent(), slots.GetChild(std::size_t(i))) << "the slot is taken at once";
     }
     EXPECT_TRUE(pack.IsFull());
     BaseProduct& extra = MakeCup();
-    EXPECT_FALSE(pack.AddProduct(extra).IsActive());
+    EXPECT_FALSE(pack.AddProduct(extra).isActive());
     EXPECT_EQ(extra.transform().parent(), nullptr);
 }
 
 TEST_F(TogoPackTest, APackWithoutSlotsIsFullFromTheStart) {
     TogoPack& pack = MakePack(0);
     EXPECT_TRUE(pack.IsFull());
-    EXPECT_FALSE(pack.AddProduct(MakeCup()).IsActive());
+    EXPECT_FALSE(pack.AddProduct(MakeCup()).isActive());
     pack.productPositionsHolder = nullptr;
     EXPECT_TRUE(pack.IsFull());
 }

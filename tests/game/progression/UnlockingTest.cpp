@@ -299,7 +299,7 @@ TEST_F(UnlockingTest, MarkerPulsesWhileOpenAndStopsWhenPaid) {
     EXPECT_NEAR(square->transform().localScale.x, 1.0f, 1e-3f);
     managers.gameplay->StartGame();
     Seconds(0.1f);
-    EXPECT_FALSE(spot->pulseTween.IsActive());
+    EXPECT_FALSE(spot->pulseTween.isActive());
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "engine/ui/Canvas.h"
 #include "framework/Saving/SaveableEntity.h"
 #include "framework/Utilities/DataReader.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/player/PlayerController.h"
-#include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/ShopStats.h"
+#include "game/stats/ShopStats.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>

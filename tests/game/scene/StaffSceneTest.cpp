@@ -1,12 +1,12 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "framework/Utilities/DataReader.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/progression/OfficeHRUI.h"
 #include "game/progression/StaffManager.h"
-#include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/ShopData.h"
-#include "game/scene/ShopStats.h"
+#include "game/stats/ShopStats.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "framework/Games/Runner/Platform/PlatformManager.h"
-#include "framework/Games/Runner/Platform/PlatformMover.h"
-#include "framework/Games/Runner/Platform/ProceduralObjectSpawner.h"
+#include "framework/Games/Runner/Platforms/PlatformManager.h"
+#include "framework/Games/Runner/Platforms/PlatformMover.h"
+#include "framework/Games/Runner/Platforms/ProceduralObjectSpawner.h"
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Managers/LevelManager.h"
 #include "framework/Managers/UIManager.h"
@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace Velmora;
-using namespace Velmora::Games::Runner::Platform;
+using namespace Velmora::Games::Runner::Platforms;
 
 namespace {
 

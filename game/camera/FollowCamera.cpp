@@ -1,4 +1,4 @@
-#include "game/scene/FollowCamera.h"
+#include "game/camera/FollowCamera.h"
 
 #include "engine/core/Scene.h"
 

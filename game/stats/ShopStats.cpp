@@ -1,4 +1,4 @@
-#include "game/scene/ShopStats.h"
+#include "game/stats/ShopStats.h"
 
 #include "engine/core/Scene.h"
 #include "framework/Currency/CurrencyManager.h"

@@ -1,9 +1,9 @@
-#include "framework/Games/Runner/Platform/PlatformMover.h"
+#include "framework/Games/Runner/Platforms/PlatformMover.h"
 
 #include "engine/core/Scene.h"
 #include "framework/Managers/GameplayManager.h"
 
-namespace Velmora::Games::Runner::Platform {
+namespace Velmora::Games::Runner::Platforms {
 
 PlatformMover::PlatformMover() {
     RequestHooks(HookUpdate);
@@ -20,4 +20,4 @@ void PlatformMover::Update() {
     transform().Translate(glm::vec3(0.0f, 0.0f, speed * time().deltaTime));
 }
 
-} // namespace Velmora::Games::Runner::Platform
+} // namespace Velmora::Games::Runner::Platforms

@@ -7,7 +7,7 @@ namespace Velmora::Managers {
 class GameplayManager;
 }
 
-namespace Velmora::Games::Runner::Platform {
+namespace Velmora::Games::Runner::Platforms {
 
 // Moves its object along the world's forward axis (+z) while the game runs, whatever its own rotation.
 class PlatformMover : public Component {
@@ -22,4 +22,4 @@ protected:
     void Update() override;
 };
 
-} // namespace Velmora::Games::Runner::Platform
+} // namespace Velmora::Games::Runner::Platforms

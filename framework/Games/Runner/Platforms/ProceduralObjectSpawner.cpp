@@ -1,8 +1,8 @@
-#include "framework/Games/Runner/Platform/ProceduralObjectSpawner.h"
+#include "framework/Games/Runner/Platforms/ProceduralObjectSpawner.h"
 
 #include "engine/core/Random.h"
 
-namespace Velmora::Games::Runner::Platform {
+namespace Velmora::Games::Runner::Platforms {
 
 void ProceduralObjectSpawner::Start() {
     if (objectToSpawn) SpawnObjects();
@@ -29,4 +29,4 @@ glm::quat ProceduralObjectSpawner::GetRandomSpawnRotation() {
     return Rotation::Euler(glm::vec3(0.0f, random().Range(0.0f, 360.0f), 0.0f));
 }
 
-} // namespace Velmora::Games::Runner::Platform
+} // namespace Velmora::Games::Runner::Platforms

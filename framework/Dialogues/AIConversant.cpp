@@ -1,4 +1,4 @@
-#include "framework/Dialogues/AIConverstant.h"
+#include "framework/Dialogues/AIConversant.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -6,10 +6,10 @@
 
 namespace Velmora::Dialogues {
 
-void AIConverstant::StartConverstation() {
+void AIConversant::StartConversation() {
     auto* conversant = scene().FindObjectOfType<PlayerConversant>(true);
     if (!conversant) {
-        Log::Error("AIConverstant on '" + gameObject().name + "': the scene has no PlayerConversant");
+        Log::Error("AIConversant on '" + gameObject().name + "': the scene has no PlayerConversant");
         return;
     }
     conversant->StartDialogue(dialogue);

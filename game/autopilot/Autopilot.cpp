@@ -1,4 +1,4 @@
-#include "game/scene/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"

@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-namespace Velmora::Games::Runner::Platform {
+namespace Velmora::Games::Runner::Platforms {
 
 // Scatters objects along a track once, before its first frame: each one a random gap further forward (+z)
 // than the last, at a random sideways offset and turned at random about the vertical axis. Draws come from
@@ -34,4 +34,4 @@ private:
     glm::quat GetRandomSpawnRotation();
 };
 
-} // namespace Velmora::Games::Runner::Platform
+} // namespace Velmora::Games::Runner::Platforms
