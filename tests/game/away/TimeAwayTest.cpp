@@ -3,11 +3,11 @@
 #include "engine/ui/Button.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Saving/SavingWrapper.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/away/OfflineEarnings.h"
 #include "game/away/ShopClock.h"
 #include "game/away/WelcomeBack.h"
 #include "game/progression/StaffManager.h"
-#include "game/autopilot/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "support/SceneFixture.h"
 
