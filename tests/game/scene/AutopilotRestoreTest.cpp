@@ -3,15 +3,15 @@
 #include "engine/platform/Platform.h"
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/SaveDocumentMapping.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/MoneyZone.h"
 #include "game/player/PlayerMovement.h"
 #include "game/progression/EntityUnlocker.h"
-#include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/ShopStats.h"
 #include "game/stations/CoffeeDispenserMachine.h"
+#include "game/stats/ShopStats.h"
 #include "support/SceneFixture.h"
 
 #include <functional>

@@ -3,10 +3,10 @@
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/SaveDocumentMapping.h"
 #include "framework/Saving/SaveableEntity.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/progression/EntityUnlocker.h"
-#include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/scene/ShopStats.h"
+#include "game/stats/ShopStats.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
