@@ -1,5 +1,6 @@
 #include "app/ui/UiModelView.h"
 
+#include "app/window/Fonts.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -72,8 +73,8 @@ void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect&
 void DrawText(ImDrawList& dl, const Velmora::Text& text, const Velmora::Rect& r, const Mapping& m) {
     const std::string shown = text.richText ? StripTags(text.text) : text.text;
     if (shown.empty()) return;
-    ImFont* font = ImGui::GetFont();
     const float size = std::max(6.0f, text.fontSize * m.scale);
+    ImFont* font = Window::FontFor(size);
     const float wrap = text.wordWrap ? r.size.x * m.scale : 0.0f;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, shown.c_str());
     const ImVec2 topLeft = m({r.min.x, r.max().y});

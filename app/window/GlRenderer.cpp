@@ -2,37 +2,94 @@
 
 #include "app/window/Gl.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 #include <stdexcept>
 #include <string>
 
 namespace CoffeeShop::Window {
 namespace {
 
+// Per-instance model matrix (locations 2-5) and sRGB colour (6).
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uShadowTexel;
 out vec3 vNormal;
+out vec4 vColor;
+out vec3 vShadow;
 void main() {
-    vNormal = mat3(uModel) * aNormal;
-    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse transpose of a rotation times a scale, without the inverse.
+    mat3 m = mat3(model);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(s2, vec3(1e-10)));
+    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+    // Looked up a little off the surface, so lit faces do not shadow themselves.
+    float n2 = dot(vNormal, vNormal);
+    vec3 offset = n2 > 0.0 ? vNormal * inversesqrt(n2) * 0.04 : vec3(0.0);
+    vShadow = (uLightViewProj * vec4(world.xyz + offset, 1.0)).xyz * 0.5 + 0.5;
+    gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragmentBody = R"(
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
+in vec3 vShadow;
 uniform vec3 uLight;
+uniform vec2 uShadowTexel;
+uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
+const vec3 kKey = vec3(1.0, 0.9, 0.76) * 0.78;
+const vec3 kSky = vec3(0.60, 0.68, 0.80) * 0.42;
+const vec3 kGround = vec3(0.45, 0.38, 0.32) * 0.36;
+float Lit() {
+    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+    // Four bilinear comparisons: a soft 3x3-texel edge.
+    vec2 d = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, -d.y), vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, -d.y), vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, d.y), vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, d.y), vShadow.z));
+    return s * 0.25;
+}
 void main() {
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -normalize(uLight)), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 lit = uColor.rgb * (0.35 + 0.15 * sky + 0.6 * diffuse);
-    fragColor = vec4(lit, uColor.a);
+    float diffuse = max(dot(n, uLight), 0.0);
+    float lit = diffuse > 0.0 ? Lit() : 0.0;
+    vec3 ambient = mix(kGround, kSky, 0.5 + 0.5 * n.y);
+    vec3 c = vColor.rgb * (kKey * diffuse * lit + ambient);
+    fragColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
 }
+)";
+
+const char* kDepthVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragmentBody = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 unsigned Compile(GLenum type, const std::string& source) {
@@ -45,31 +102,75 @@ unsigned Compile(GLenum type, const std::string& source) {
     if (!ok) {
         char log[1024];
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
         throw std::runtime_error(std::string("shader: ") + log);
     }
     return shader;
 }
 
-} // namespace
-
-GlRenderer::GlRenderer(bool gles) {
-    const std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    const unsigned vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+unsigned Link(const std::string& header, const char* vertex, const char* fragment) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, header + vertex);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) throw std::runtime_error("shader program did not link");
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uLight_ = glGetUniformLocation(program_, "uLight");
+    return program;
+}
 
+// World-space box of a unit primitive under `m`.
+struct Box {
+    glm::vec3 min{1e30f}, max{-1e30f};
+    void Add(const glm::vec3& centre, const glm::vec3& half) {
+        min = glm::min(min, centre - half);
+        max = glm::max(max, centre + half);
+    }
+    bool empty() const { return min.x > max.x; }
+};
+glm::vec3 HalfExtent(const glm::mat4& m, Primitive p) {
+    const float ly = p == Primitive::Plane ? 0.0f : 0.5f;
+    return {0.5f * std::abs(m[0][0]) + ly * std::abs(m[1][0]) + 0.5f * std::abs(m[2][0]),
+            0.5f * std::abs(m[0][1]) + ly * std::abs(m[1][1]) + 0.5f * std::abs(m[2][1]),
+            0.5f * std::abs(m[0][2]) + ly * std::abs(m[1][2]) + 0.5f * std::abs(m[2][2])};
+}
+
+// An orthographic view of `box` from the key light, on whole units so the map does not swim as things move.
+glm::mat4 LightViewProj(const Box& box, glm::vec3 travel) {
+    const glm::vec3 lo = glm::floor(box.min / 2.0f) * 2.0f, hi = glm::ceil(box.max / 2.0f) * 2.0f;
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    const float radius = glm::length(hi - lo) * 0.5f + 1.0f;
+    travel = glm::normalize(travel);
+    const glm::vec3 up = std::abs(travel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(centre - travel * radius, centre, up);
+    glm::vec3 a(1e30f), b(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const glm::vec3 p = glm::vec3(view * glm::vec4(corner, 1.0f));
+        a = glm::min(a, p);
+        b = glm::max(b, p);
+    }
+    return glm::ortho(a.x, b.x, a.y, b.y, -b.z - 0.5f, -a.z + 0.5f) * view;
+}
+
+} // namespace
+
+GlRenderer::GlRenderer(bool gles) {
+    const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    lit_.id = Link(header, kVertexBody, kFragmentBody);
+    lit_.viewProj = glGetUniformLocation(lit_.id, "uViewProj");
+    lit_.lightViewProj = glGetUniformLocation(lit_.id, "uLightViewProj");
+    lit_.light = glGetUniformLocation(lit_.id, "uLight");
+    lit_.shadowMap = glGetUniformLocation(lit_.id, "uShadowMap");
+    lit_.shadowTexel = glGetUniformLocation(lit_.id, "uShadowTexel");
+    depth_.id = Link(header, kDepthVertexBody, kDepthFragmentBody);
+    depth_.viewProj = glGetUniformLocation(depth_.id, "uViewProj");
+
+    glGenBuffers(1, &instanceVbo_);
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         const std::vector<Vertex> vertices = BuildPrimitive(static_cast<Primitive>(i));
         Mesh& m = meshes_[i];
@@ -84,9 +185,36 @@ GlRenderer::GlRenderer(bool gles) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        for (unsigned a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         m.count = static_cast<int>(vertices.size());
     }
     glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) { // no shadows rather than no picture
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
 }
 
 GlRenderer::~GlRenderer() {
@@ -94,38 +222,145 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    glDeleteProgram(program_);
+    glDeleteBuffers(1, &instanceVbo_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteProgram(lit_.id);
+    glDeleteProgram(depth_.id);
+}
+
+void GlRenderer::Upload() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
+    for (const Batch& b : batches) {
+        const Mesh& m = meshes_[static_cast<std::size_t>(b.primitive)];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(Instance);
+        for (unsigned a = 0; a < 4; ++a)
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, color)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, b.count);
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    DrawBatches(opaque_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items, int width, int height) {
-    glViewport(0, 0, width, height);
-    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(program_);
-    const glm::mat4 viewProj = view.projection * view.view;
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(uLight_, 1, glm::value_ptr(view.lightDirection));
-    // Opaque first, then translucent without depth writes.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
-        for (const DrawItem& item : items) {
-            if ((item.color.a < 0.999f) != (pass == 1)) continue;
-            const Mesh& m = meshes_[static_cast<std::size_t>(item.primitive)];
-            glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniform4fv(uColor_, 1, glm::value_ptr(item.color));
-            glBindVertexArray(m.vao);
-            glDrawArrays(GL_TRIANGLES, 0, m.count);
+    drawCalls_ = 0;
+    // Sort into passes: opaque by mesh, decals lowest first, translucent in scene order.
+    std::array<std::vector<const DrawItem*>, static_cast<std::size_t>(Primitive::Count)> byMesh;
+    std::vector<std::pair<float, const DrawItem*>> decals;
+    std::vector<const DrawItem*> translucent;
+    Box casters;
+    for (const DrawItem& item : items) {
+        const glm::vec3 half = HalfExtent(item.model, item.primitive);
+        const bool flat =
+            half.y * 2.0f < kDecalThickness && std::min(half.x, half.z) > half.y * 3.0f && half.x > 0.0f;
+        if (item.color.a < 0.999f) {
+            translucent.push_back(&item);
+        } else if (flat) {
+            decals.emplace_back(item.model[3].y, &item);
+        } else {
+            byMesh[static_cast<std::size_t>(item.primitive)].push_back(&item);
+            // Ground planes reaching far beyond the shop would spread the map thin; they need no shadow.
+            if (std::max(half.x, half.z) < kShadowReach) casters.Add(glm::vec3(item.model[3]), half);
         }
     }
+    std::stable_sort(decals.begin(), decals.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    instances_.clear();
+    opaque_.clear();
+    decals_.clear();
+    translucent_.clear();
+    auto append = [this](std::vector<Batch>& batches, const DrawItem& item) {
+        if (batches.empty() || batches.back().primitive != item.primitive)
+            batches.push_back({item.primitive, static_cast<int>(instances_.size()), 0});
+        instances_.push_back({item.model, item.color});
+        ++batches.back().count;
+    };
+    for (const auto& list : byMesh)
+        for (const DrawItem* item : list)
+            append(opaque_, *item);
+    for (const auto& [height, item] : decals) {
+        // A flat box shows only its top: its hair-thin sides would draw as dotted edges.
+        if (item->primitive == Primitive::Box)
+            append(decals_,
+                   {Primitive::Plane, glm::translate(item->model, glm::vec3(0.0f, 0.5f, 0.0f)), item->color});
+        else
+            append(decals_, *item);
+    }
+    for (const DrawItem* item : translucent)
+        append(translucent_, *item);
+    Upload();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    const bool shadows = shadowFbo_ != 0 && !casters.empty();
+    const glm::mat4 lightViewProj = shadows ? LightViewProj(casters, view.lightDirection) : glm::mat4(1.0f);
+    if (shadows) ShadowPass(lightViewProj);
+
+    glViewport(0, 0, width, height);
+    const glm::mat4 viewProj = view.projection * view.view;
+    // A left-handed camera (the engine's) mirrors the meshes' counter-clockwise fronts.
+    glFrontFace(glm::determinant(viewProj) > 0.0f ? GL_CW : GL_CCW);
+    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(lit_.id);
+    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const glm::vec3 towardsLight = -glm::normalize(view.lightDirection);
+    glUniform3fv(lit_.light, 1, glm::value_ptr(towardsLight));
+    const float texel = 1.0f / static_cast<float>(shadowSize_);
+    glUniform2f(lit_.shadowTexel, texel, texel);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(lit_.shadowMap, 0);
+    if (!shadows) { // every lookup falls outside the unit cube, and outside reads as lit
+        const glm::mat4 away = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 10.0f));
+        glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(away));
+    }
+    DrawBatches(opaque_);
+
+    // Decals: depth-tested, not written; pulled towards the eye so they win over the surface below.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    DrawBatches(decals_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawBatches(translucent_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 

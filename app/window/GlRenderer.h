@@ -10,6 +10,7 @@
 
 namespace CoffeeShop::Window {
 
+// Colours are sRGB as authored (data files, pickers); the renderer lights in linear space and encodes back.
 struct DrawItem {
     Primitive primitive;
     glm::mat4 model;
@@ -19,11 +20,13 @@ struct DrawItem {
 struct ViewSetup {
     glm::mat4 view;
     glm::mat4 projection;
-    glm::vec3 lightDirection{-0.4f, -1.0f, -0.3f}; // towards which the light travels
+    glm::vec3 lightDirection{-0.45f, -1.0f, -0.3f}; // towards which the key light travels
     glm::vec4 clearColor{0.55f, 0.75f, 0.85f, 1.0f};
 };
 
-// Flat-coloured primitives with one directional light. Needs a current GL 3.3 core (or GLES 3) context.
+// Lit primitives, drawn instanced (a few draw calls per pass whatever the item count): a shadow map from the
+// key light, opaque items, floor-level decals, then translucent items. Needs a current GL 3.3 core (or GLES
+// 3) context.
 class GlRenderer {
 public:
     explicit GlRenderer(bool gles);
@@ -33,14 +36,45 @@ public:
 
     void Draw(const ViewSetup& view, const std::vector<DrawItem>& items, int width, int height);
 
+    // Draw calls of the last Draw, shadow pass included.
+    int drawCalls() const { return drawCalls_; }
+
+    // Flat, level items thinner than this (world units) are decals: drawn after the opaque pass, lowest
+    // first, pulled towards the eye, so coplanar layers never fight.
+    static constexpr float kDecalThickness = 0.05f;
+    // The shadow map covers the items no wider than twice this (world units).
+    static constexpr float kShadowReach = 30.0f;
+
 private:
     struct Mesh {
         unsigned vao = 0, vbo = 0;
         int count = 0;
     };
-    unsigned program_ = 0;
-    int uModel_ = -1, uViewProj_ = -1, uColor_ = -1, uLight_ = -1;
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    struct Batch {
+        Primitive primitive;
+        int first, count;
+    };
+    struct Program {
+        unsigned id = 0;
+        int viewProj = -1, lightViewProj = -1, light = -1, shadowMap = -1, shadowTexel = -1;
+    };
+    void Upload();
+    void DrawBatches(const std::vector<Batch>& batches);
+    void ShadowPass(const glm::mat4& lightViewProj);
+
+    Program lit_, depth_;
     std::array<Mesh, static_cast<std::size_t>(Primitive::Count)> meshes_{};
+    unsigned instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 1024;
+    int drawCalls_ = 0;
+    std::vector<Instance> instances_;
+    std::vector<Batch> opaque_, decals_, translucent_;
 };
 
 } // namespace CoffeeShop::Window

@@ -71,13 +71,13 @@ std::vector<ProfilePoint> Arc(float cy, float radius, float fromDeg, float toDeg
 
 std::vector<Vertex> BuildPrimitive(Primitive primitive) {
     std::vector<Vertex> out;
-    constexpr int seg = 24;
+    constexpr int seg = 16; // low-poly on purpose: software renderers pay per vertex
     switch (primitive) {
     case Primitive::Box:
         Box(out);
         break;
     case Primitive::Sphere: {
-        auto profile = Arc(0.0f, 0.5f, -90.0f, 90.0f, 12);
+        auto profile = Arc(0.0f, 0.5f, -90.0f, 90.0f, 8);
         Lathe(out, profile, seg);
         break;
     }
@@ -85,6 +85,9 @@ std::vector<Vertex> BuildPrimitive(Primitive primitive) {
         Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
         Disc(out, 0.5f, 0.5f, true, seg);
         Disc(out, -0.5f, 0.5f, false, seg);
+        break;
+    case Primitive::Tube:
+        Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
         break;
     case Primitive::Capsule: {
         auto profile = Arc(-0.25f, 0.25f, -90.0f, 0.0f, 6);

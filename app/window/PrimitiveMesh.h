@@ -10,7 +10,8 @@ struct Vertex {
     glm::vec3 normal;
 };
 
-enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Count };
+// The engine's shapes, then the front end's own (Tube: a cylinder without end discs).
+enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Tube, Count };
 
 // Triangle lists of the primitives, each fitting the unit cube centred on the origin (a capsule is a unit
 // cylinder with round ends; a plane is the unit square at y = 0 facing up).

@@ -1,10 +1,13 @@
 #include "app/window/SceneView.h"
 
+#include "app/window/Figure.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -73,15 +76,71 @@ void AddLine(const Velmora::LineRenderer& line, std::vector<DrawItem>& items) {
     }
 }
 
+// The animator of the character an object belongs to (itself or a near ancestor), if any.
+const Velmora::Animator* CharacterOf(const Velmora::GameObject& object) {
+    const Velmora::Transform* t = &object.transform();
+    for (int depth = 0; t && depth < 3; ++depth, t = t->parent())
+        if (const auto* animator = t->gameObject().GetComponent<Velmora::Animator>()) return animator;
+    return nullptr;
+}
+
+// Near and far planes hugging what is drawn, for the most depth precision the scene allows.
+void FitDepthRange(const Velmora::Camera& camera, const std::vector<DrawItem>& items, ViewSetup& view) {
+    float nearest = 1e30f, farthest = 0.0f;
+    for (const DrawItem& item : items) {
+        const glm::mat4 m = view.view * item.model;
+        const float centre = m[3].z;
+        const float reach = 0.5f * (std::abs(m[0].z) + std::abs(m[1].z) + std::abs(m[2].z));
+        nearest = std::min(nearest, centre - reach);
+        farthest = std::max(farthest, centre + reach);
+    }
+    const float near = std::max(camera.nearClipPlane, nearest - 0.5f);
+    const float far = std::min(camera.farClipPlane, farthest + 0.5f);
+    if (far <= near) return;
+    const float aspect = camera.aspect();
+    if (camera.orthographic) {
+        const float h = camera.orthographicSize, w = h * aspect;
+        view.projection = glm::orthoLH_NO(-w, w, -h, h, near, far);
+    } else {
+        view.projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, near, far);
+    }
+}
+
 } // namespace
 
 bool SceneView::Build(const Velmora::Scene& scene, int width, int height, float shake, ViewSetup& view,
-                      std::vector<DrawItem>& items) const {
+                      std::vector<DrawItem>& items) {
     items.clear();
     Velmora::Camera* camera = Velmora::Camera::Main(scene);
     if (!camera) return false;
     camera->pixelSize = glm::vec2(static_cast<float>(width), static_cast<float>(height));
-    view.view = camera->viewMatrix();
+    const double now = scene.time.time;
+    const glm::vec3 position = camera->transform().position();
+    const glm::quat rotation = camera->transform().rotation();
+    if (&scene != scene_ || now < lastTime_) { // a new scene starts on its camera
+        scene_ = &scene;
+        camera_ = camera;
+        cutStart_ = -1.0;
+    } else if (camera != camera_) {
+        camera_ = camera;
+        fromPosition_ = shownPosition_;
+        fromRotation_ = shownRotation_;
+        cutStart_ = now;
+    }
+    lastTime_ = now;
+    shownPosition_ = position;
+    shownRotation_ = rotation;
+    if (cutStart_ >= 0.0) {
+        const float k = static_cast<float>((now - cutStart_) / std::max(cutSeconds, 1e-3f));
+        if (k >= 1.0f) {
+            cutStart_ = -1.0;
+        } else {
+            const float ease = k * k * (3.0f - 2.0f * k);
+            shownPosition_ = glm::mix(fromPosition_, position, ease);
+            shownRotation_ = glm::slerp(fromRotation_, rotation, ease);
+        }
+    }
+    view.view = glm::translate(glm::mat4_cast(glm::inverse(shownRotation_)), -shownPosition_);
     if (shake > 0.0f) {
         const float t = static_cast<float>(scene.time.time);
         view.view =
@@ -89,15 +148,31 @@ bool SceneView::Build(const Velmora::Scene& scene, int width, int height, float 
             view.view;
     }
     view.projection = camera->projectionMatrix();
+    const float time = static_cast<float>(scene.time.time);
 
     for (const auto& object : scene.allObjects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& c : object->components()) {
             if (!c->enabled()) continue;
             if (const auto* r = dynamic_cast<const Velmora::Renderer*>(c.get())) {
-                glm::mat4 m = object->transform().localToWorldMatrix();
-                m = glm::scale(glm::translate(m, r->center), r->size);
-                items.push_back({ToPrimitive(r->shape), m, r->color});
+                const std::size_t first = items.size();
+                const Velmora::Animator* character = CharacterOf(*object);
+                const glm::mat4 world = object->transform().localToWorldMatrix();
+                if (dynamic_cast<const Velmora::SkinnedMeshRenderer*>(r))
+                    AddFigure(*r, character, time, object->handle().index, items);
+                else if (r->shape == Velmora::PrimitiveType::Capsule)
+                    AddCapsule(glm::translate(world, r->center), r->size, r->color, items);
+                else
+                    items.push_back({ToPrimitive(r->shape),
+                                     glm::scale(glm::translate(world, r->center), r->size), r->color});
+                if (character && character->GetBool("sitting")) {
+                    const auto* body =
+                        character->gameObject().GetComponentInChildren<Velmora::SkinnedMeshRenderer>();
+                    const glm::mat4 drop =
+                        glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, body ? -SitDrop(*body) : 0.0f, 0.0f));
+                    for (std::size_t i = first; i < items.size(); ++i)
+                        items[i].model = drop * items[i].model;
+                }
             } else if (const auto* ps = dynamic_cast<const Velmora::ParticleSystem*>(c.get())) {
                 AddParticles(*ps, items);
             } else if (const auto* line = dynamic_cast<const Velmora::LineRenderer*>(c.get())) {
@@ -105,6 +180,7 @@ bool SceneView::Build(const Velmora::Scene& scene, int width, int height, float 
             }
         }
     }
+    FitDepthRange(*camera, items, view);
     return true;
 }
 

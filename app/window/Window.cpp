@@ -1,19 +1,16 @@
 #include "app/window/Window.h"
 
+#include "app/window/Fonts.h"
 #include "app/window/Gl.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <filesystem>
 #include <imgui.h>
 #include <stdexcept>
 #include <vector>
 
 namespace CoffeeShop::Window {
-namespace {
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 Window::Window(const WindowOptions& options)
     : width_(options.width)
@@ -27,20 +24,29 @@ Window::Window(const WindowOptions& options)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                               height_, flags);
-    if (!window_) {
-        const std::string error = SDL_GetError();
-        SDL_Quit();
-        throw std::runtime_error("cannot open a window: " + error);
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        const std::string error = SDL_GetError();
+    // 4x MSAA where the driver gives it, else none.
+    std::string error;
+    for (const int samples : {options.samples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width_, height_, flags);
+        if (!window_) {
+            error = "cannot open a window: " + std::string(SDL_GetError());
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        error = "cannot create a GL 3.3 context: " + std::string(SDL_GetError());
         SDL_DestroyWindow(window_);
-        SDL_Quit();
-        throw std::runtime_error("cannot create a GL 3.3 context: " + error);
+        window_ = nullptr;
+        if (samples == 0) break;
     }
+    if (!context_) {
+        SDL_Quit();
+        throw std::runtime_error(error);
+    }
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(1); // "not supported" under Xvfb; harmless
 
@@ -48,7 +54,10 @@ Window::Window(const WindowOptions& options)
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    if (std::filesystem::exists(kFont)) io.Fonts->AddFontFromFileTTF(kFont, 18.0f);
+    int pointsWide = 0, pixelsWide = 0, tall = 0;
+    SDL_GetWindowSize(window_, &pointsWide, &tall);
+    SDL_GL_GetDrawableSize(window_, &pixelsWide, &tall);
+    LoadFonts(pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1.0f);
     ImGui::StyleColorsLight();
     ImGui::GetStyle().WindowRounding = 8.0f;
     ImGui::GetStyle().FrameRounding = 6.0f;

@@ -13,6 +13,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool hidden = false; // screenshots and tests
+    int samples = 4;     // MSAA; falls back to none when the driver refuses
 };
 
 // An SDL2 window with a GL 3.3 core context and Dear ImGui on it. Throws when no video device can be opened.
@@ -32,6 +33,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool gles() const { return gles_; }
+    int samples() const { return samples_; } // 0 without MSAA
     bool WantsMouse() const; // ImGui holds the pointer: presses over a panel never reach the game
     bool WantsKeyboard() const;
     void SetTitle(const std::string& title);
@@ -44,6 +46,7 @@ private:
     void* context_ = nullptr;
     int width_, height_;
     bool gles_ = false;
+    int samples_ = 0;
 };
 
 } // namespace CoffeeShop::Window

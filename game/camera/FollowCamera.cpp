@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
@@ -11,7 +12,15 @@ FollowCamera::FollowCamera() {
 
 glm::vec3 FollowCamera::Goal() const {
     const glm::vec3 forward = Velmora::Rotation::Euler({pitch, yaw, 0.0f}) * glm::vec3(0.0f, 0.0f, 1.0f);
-    return target->position() - forward * distance;
+    glm::vec3 focus = target->position();
+    focus.x = std::clamp(focus.x, focusMin.x, std::max(focusMin.x, focusMax.x));
+    focus.z = std::clamp(focus.z, focusMin.y, std::max(focusMin.y, focusMax.y));
+    return focus - forward * distance;
+}
+
+void FollowCamera::SetTarget(Velmora::Transform* newTarget) {
+    target = newTarget;
+    Snap();
 }
 
 void FollowCamera::Snap() {

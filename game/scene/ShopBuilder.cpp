@@ -189,6 +189,11 @@ void ShopBuilder::Floor() {
             Part(scene_, floor.transform(), "Tile", PrimitiveType::Box, {x, 0.0f, z}, {2.0f, 0.01f, 2.0f},
                  tile);
 
+    // Ground around the shop, below the floor's top, so no view ends in sky.
+    GameObject& outside = scene_.CreateObject("Outside");
+    Shape(outside, PrimitiveType::Box, {160.0f, 0.2f, 160.0f}, {0.56f, 0.66f, 0.42f, 1.0f},
+          {0.0f, -0.15f, 0.0f});
+
     GameObject& walls = scene_.CreateObject("Walls");
     for (const auto& w : layout_.walls) {
         const glm::vec2 d = w.to - w.from;
@@ -248,6 +253,10 @@ void ShopBuilder::Camera() {
     follow.yaw = layout_.cameraYaw;
     follow.pitch = layout_.cameraPitch;
     follow.distance = layout_.cameraDistance;
+    // The view's centre keeps this far inside the walls: the corners show floor and walls, not the sky.
+    constexpr float kInset = 3.5f;
+    follow.focusMin = -layout_.floorSize * 0.5f + kInset;
+    follow.focusMax = layout_.floorSize * 0.5f - kInset;
     go.transform().SetEulerAngles({follow.pitch, follow.yaw, 0.0f});
 }
 
@@ -286,7 +295,7 @@ void ShopBuilder::Player() {
     stats_.Watch(*currency_);
 
     // The barista: apron-blue body, head, a little cap.
-    Part(scene_, go.transform(), "Body", PrimitiveType::Capsule, {}, {0.7f, 1.4f, 0.6f}, kApron);
+    Figure(scene_, go.transform(), {}, {0.7f, 1.4f, 0.6f}, kApron);
     Part(scene_, go.transform(), "Head", PrimitiveType::Sphere, {0.0f, 1.35f, 0.0f}, {0.5f, 0.5f, 0.5f},
          kSkin);
     Part(scene_, go.transform(), "Cap", PrimitiveType::Cylinder, {0.0f, 1.7f, 0.0f}, {0.45f, 0.12f, 0.45f},
@@ -314,7 +323,7 @@ void ShopBuilder::Player() {
     movement.movementEffect = &ps;
     dust.SetActive(false);
 
-    if (auto* camera = scene_.FindObjectOfType<FollowCamera>()) camera->target = &go.transform();
+    if (auto* camera = scene_.FindObjectOfType<FollowCamera>()) camera->SetTarget(&go.transform());
 }
 
 void ShopBuilder::Machines() {

@@ -103,7 +103,7 @@ void ShopBuilder::DriveThru() {
     station.productionSpeed = d.productionSpeed;
     GameObject& figure = Child(scene_, "Packer", &stationObject.transform(), {0.0f, 0.0f, 0.75f});
     figure.AddComponent<Velmora::Animator>().SetController(Velmora::AnimatorPresets::Worker());
-    Part(scene_, figure.transform(), "Body", PrimitiveType::Capsule, {}, {0.6f, 1.3f, 0.5f}, kApron);
+    Figure(scene_, figure.transform(), {}, {0.6f, 1.3f, 0.5f}, kApron);
     Part(scene_, figure.transform(), "Head", PrimitiveType::Sphere, {0.0f, 1.25f, 0.0f},
          {0.45f, 0.45f, 0.45f}, kSkin);
     station.worker = &figure.AddComponent<DriveThruWorker>();

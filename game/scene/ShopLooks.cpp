@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace ShopLooks {
 
@@ -27,6 +28,16 @@ Velmora::GameObject& Part(Velmora::Scene& scene, Velmora::Transform& parent, con
                           Velmora::PrimitiveType shape, glm::vec3 base, glm::vec3 size, glm::vec4 color) {
     Velmora::GameObject& go = Child(scene, name, &parent, base);
     Shape(go, shape, size, color, {0.0f, size.y * 0.5f, 0.0f});
+    return go;
+}
+
+Velmora::GameObject& Figure(Velmora::Scene& scene, Velmora::Transform& parent, glm::vec3 base, glm::vec3 size,
+                            glm::vec4 color) {
+    Velmora::GameObject& go = Child(scene, "Body", &parent, base);
+    auto& r = go.AddComponent<Velmora::SkinnedMeshRenderer>();
+    r.size = size;
+    r.color = color;
+    r.center = {0.0f, size.y * 0.5f, 0.0f};
     return go;
 }
 

@@ -38,6 +38,10 @@ Velmora::MeshRenderer& Shape(Velmora::GameObject& object, Velmora::PrimitiveType
 // A child that only draws: a shape whose bottom rests at `base` (local).
 Velmora::GameObject& Part(Velmora::Scene& scene, Velmora::Transform& parent, const std::string& name,
                           Velmora::PrimitiveType shape, glm::vec3 base, glm::vec3 size, glm::vec4 color);
+// A character's body: a child "Body" whose box (feet at `base`) the front end fills with a figure posed by
+// the character's animator.
+Velmora::GameObject& Figure(Velmora::Scene& scene, Velmora::Transform& parent, glm::vec3 base, glm::vec3 size,
+                            glm::vec4 color);
 // A one-shot burst (not looping, not playing on awake) on a child object.
 Velmora::ParticleSystem& Burst(Velmora::Scene& scene, Velmora::Transform& parent, const std::string& name,
                                glm::vec3 local, glm::vec4 color, int count, float speed, float size = 0.15f);

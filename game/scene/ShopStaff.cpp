@@ -189,8 +189,7 @@ Velmora::Prefab StaffTemplate(const ShopStaffData& data) {
         auto& rigidbody = go.AddComponent<Velmora::Rigidbody>();
         rigidbody.isKinematic = true;
         rigidbody.useGravity = false;
-        ShopLooks::Part(scene, go.transform(), "Body", Velmora::PrimitiveType::Capsule, {0.0f, 0.0f, 0.0f},
-                        {0.55f, 1.3f, 0.55f}, {0.95f, 0.6f, 0.2f, 1.0f});
+        ShopLooks::Figure(scene, go.transform(), {}, {0.55f, 1.3f, 0.55f}, {0.95f, 0.6f, 0.2f, 1.0f});
         ShopLooks::Part(scene, go.transform(), "Head", Velmora::PrimitiveType::Sphere, {0.0f, 1.3f, 0.0f},
                         {0.4f, 0.4f, 0.4f}, ShopLooks::kSkin);
         auto& collector = go.AddComponent<ProductCollector>();

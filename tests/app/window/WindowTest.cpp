@@ -3,6 +3,7 @@
 #include "app/window/GlRenderer.h"
 #include "app/window/Screenshot.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -43,6 +44,109 @@ TEST(WindowTest, DrawsLitPrimitivesIntoTheFrame) {
     const std::size_t centre =
         (static_cast<std::size_t>(window->height() / 2) * window->width() + window->width() / 2) * 4;
     EXPECT_GT(pixels[centre], pixels[centre + 2]);
+}
+
+// The shop's floor and its flat markers as the game builds them: coplanar tops a hundredth apart and equal.
+std::vector<DrawItem> FloorWithMarkers() {
+    const glm::vec4 cream(0xe6 / 255.0f, 0xd3 / 255.0f, 0xb3 / 255.0f, 1.0f);
+    auto box = [](glm::vec3 centre, glm::vec3 size) {
+        return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
+    };
+    std::vector<DrawItem> items{{Primitive::Box, box({0, -0.1f, 0}, {30, 0.2f, 30}), cream}};
+    for (float x = -8.0f; x <= 8.0f; x += 4.0f)
+        items.push_back({Primitive::Box, box({x, 0.005f, 2.0f}, {2, 0.01f, 2}), {0.95f, 0.9f, 0.8f, 1}});
+    items.push_back({Primitive::Box, box({-2.0f, 0.005f, 2.5f}, {5, 0.01f, 3}), {0.7f, 0.7f, 0.7f, 1}});
+    items.push_back(
+        {Primitive::Box, box({5.0f, 0.02f, 2.0f}, {1.5f, 0.02f, 1.5f}), {0.25f, 0.55f, 0.95f, 1}});
+    items.push_back({Primitive::Box, box({5.0f, 0.02f, 2.0f}, {1.2f, 0.025f, 1.2f}), {0.85f, 0.92f, 1, 1}});
+    // Same height, other triangles: a round marker and a turned mat on the grey area.
+    items.push_back(
+        {Primitive::Cylinder, box({-3.0f, 0.005f, 2.5f}, {1.5f, 0.01f, 1.5f}), {0.75f, 0.6f, 0.45f, 1}});
+    items.push_back({Primitive::Box,
+                     glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0.005f, 2.5f)),
+                                            0.5f, glm::vec3(0, 1, 0)),
+                                {1.5f, 0.01f, 1.0f}),
+                     {0.55f, 0.2f, 0.2f, 1}});
+    return items;
+}
+
+// The game's camera: left-handed, far plane far beyond the shop, looking down at 55 degrees from 17 units.
+ViewSetup GameView(const Window& window, float drift) {
+    ViewSetup view;
+    const glm::vec3 eye = glm::vec3(drift, 13.9f, -7.7f);
+    view.view = glm::lookAtLH(eye, glm::vec3(drift, 0.0f, 2.0f), glm::vec3(0, 1, 0));
+    view.projection = glm::perspectiveLH_NO(glm::radians(45.0f),
+                                            float(window.width()) / float(window.height()), 0.3f, 200.0f);
+    return view;
+}
+
+TEST(WindowTest, FlatMarkersDoNotFlickerAsTheCameraDrifts) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    GlRenderer renderer(window->gles());
+    const std::vector<DrawItem> items = FloorWithMarkers();
+    window->PollEvents(nullptr);
+    // Two frames 1/60 s apart while the follow camera glides at 1.2 units a second.
+    std::vector<std::vector<unsigned char>> frames;
+    std::vector<glm::mat4> viewProjs;
+    for (const float drift : {0.0f, 0.02f}) {
+        const ViewSetup view = GameView(*window, drift);
+        renderer.Draw(view, items, window->width(), window->height());
+        frames.push_back(window->ReadPixels());
+        viewProjs.push_back(view.projection * view.view);
+    }
+    if (const char* out = std::getenv("VELMORA_TEST_PNG"))
+        WritePng(out, frames[1], window->width(), window->height());
+
+    // Inside each marker (away from its edges) both frames show the top layer's one colour throughout.
+    struct Spot {
+        glm::vec3 centre;
+        float reach;
+    };
+    const Spot spots[] = {{{-3.0f, 0.01f, 2.5f}, 0.4f},  // round marker on the grey area
+                          {{-0.5f, 0.01f, 2.5f}, 0.3f},  // turned mat on the grey area
+                          {{-4.0f, 0.01f, 1.5f}, 0.3f},  // grey area over a tile
+                          {{5.0f, 0.0325f, 2.0f}, 0.4f}, // inner square of an unlock spot
+                          {{8.0f, 0.01f, 2.0f}, 0.6f}};  // a tile alone
+    const int w = window->width(), h = window->height();
+    for (const Spot& spot : spots) {
+        std::vector<int> first;
+        int off = 0;
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            for (float dx = -spot.reach; dx <= spot.reach + 1e-4f; dx += spot.reach / 2)
+                for (float dz = -spot.reach; dz <= spot.reach + 1e-4f; dz += spot.reach / 2) {
+                    const glm::vec4 clip = viewProjs[f] * glm::vec4(spot.centre + glm::vec3(dx, 0, dz), 1.0f);
+                    const int x = int((clip.x / clip.w * 0.5f + 0.5f) * float(w));
+                    const int y = int((0.5f - clip.y / clip.w * 0.5f) * float(h));
+                    ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h);
+                    const std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+                    if (first.empty()) first = {frames[f][i], frames[f][i + 1], frames[f][i + 2]};
+                    for (int c = 0; c < 3; ++c)
+                        if (std::abs(frames[f][i + std::size_t(c)] - first[std::size_t(c)]) > 10) {
+                            ++off;
+                            break;
+                        }
+                }
+        EXPECT_EQ(off, 0) << "samples off the marker's colour near (" << spot.centre.x << ", "
+                          << spot.centre.z << ")";
+    }
+}
+
+TEST(WindowTest, ALitCreamFloorReadsAsAuthored) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    GlRenderer renderer(window->gles());
+    window->PollEvents(nullptr);
+    renderer.Draw(GameView(*window, 0.0f), FloorWithMarkers(), window->width(), window->height());
+    const auto pixels = window->ReadPixels();
+    // Bottom middle: open floor, in the key light.
+    const std::size_t i = (std::size_t(window->height() - 8) * std::size_t(window->width()) +
+                           std::size_t(window->width() / 2)) *
+                          4;
+    EXPECT_NEAR(pixels[i], 0xe6, 24);
+    EXPECT_NEAR(pixels[i + 1], 0xd3, 24);
+    EXPECT_NEAR(pixels[i + 2], 0xb3, 24);
+    EXPECT_GT(pixels[i], pixels[i + 2]); // warm, not grey
 }
 
 } // namespace
