@@ -40,7 +40,7 @@ ShopScene::Options BigShop(float sitTime) {
 // One frame (1/60 s) of a shop with 20 open tables of 10 seats, all taken, and a line of 100: 300 guests.
 void BM_FrameWith300Customers(benchmark::State& state) {
     World world(42);
-    ShopScene::Shop shop = ShopScene::Build(*world.scene, BigShop(1.0e6f));
+    ShopScene::Fixture shop = ShopScene::Build(*world.scene, BigShop(1.0e6f));
     world.scene->Frame(1.0f / 30.0f);
     shop.managers.gameplay->StartGame();
     for (int i = 0; i < 30 * 400 && (shop.SeatedCustomers() < 200 || shop.queue->customerQueue.size() < 100);
@@ -62,7 +62,7 @@ void BM_MoneyPerSimulatedSecond(benchmark::State& state) {
         World world(42);
         ShopScene::Options options = BigShop(10.0f);
         options.maxSitTime = 30.0f;
-        ShopScene::Shop shop = ShopScene::Build(*world.scene, options);
+        ShopScene::Fixture shop = ShopScene::Build(*world.scene, options);
         world.scene->Frame(1.0f / 30.0f);
         shop.managers.gameplay->StartGame();
         std::vector<glm::vec3> tour;

@@ -57,7 +57,7 @@ void AddMachines(Velmora::Scene& scene, int count, float depth) {
 }
 
 // Every seat of every table taken: the guests walk up to their seat and sit down by themselves.
-void SeatEveryone(Velmora::Scene& scene, const ShopScene::Shop& shop) {
+void SeatEveryone(Velmora::Scene& scene, const ShopScene::Fixture& shop) {
     for (Table* table : shop.tables)
         for (const auto& ref : table->seats) {
             Seat* seat = ref.Get();
@@ -80,7 +80,7 @@ void BM_StaffAndCustomersFrame(benchmark::State& state) {
     o.openTables = staff;
     o.seatsPerTable = 10;
     o.minSitTime = o.maxSitTime = 1.0e6f;
-    ShopScene::Shop shop = ShopScene::Build(*world.scene, o);
+    ShopScene::Fixture shop = ShopScene::Build(*world.scene, o);
     StaffKit::Options s;
     s.staffCount.values = {static_cast<float>(staff), 0.0f, 0.0f};
     s.spawnPoints.clear();

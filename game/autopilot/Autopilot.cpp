@@ -9,7 +9,6 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
 #include "game/away/WelcomeBack.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/MoneyZone.h"
 #include "game/player/FreeJoystick.h"
@@ -17,6 +16,7 @@
 #include "game/products/BaseProduct.h"
 #include "game/products/ProductCollector.h"
 #include "game/progression/EntityUnlocker.h"
+#include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stations/DriveThru.h"
 #include "game/stations/DriveThruStation.h"
@@ -111,10 +111,10 @@ void Autopilot::Choose(Velmora::Scene& scene) {
     }
     if (collector->IsCarryingProducts()) {
         // The table with guests and the fewest cups; without guests anywhere, the emptiest counter.
-        const Store* store = cast_.store.Get();
+        const Shop* shop = cast_.shop.Get();
         Table* best = nullptr;
         int bestScore = std::numeric_limits<int>::max();
-        for (const auto& ref : store ? store->tables : std::vector<Velmora::Ref<Table>>{}) {
+        for (const auto& ref : shop ? shop->tables : std::vector<Velmora::Ref<Table>>{}) {
             Table* t = ref.Get();
             if (!t || !t->gameObject().activeInHierarchy()) continue;
             const int score = (t->HasCustomers() ? 0 : 100) + t->GetProductsCount() * 4 +
@@ -291,7 +291,7 @@ void Autopilot::Step(Velmora::Scene& scene) {
         cast_.collector = cast_.player ? cast_.player->GetComponent<ProductCollector>() : nullptr;
         cast_.currency = scene.FindObjectOfType<Velmora::Currency::CurrencyManager>();
         cast_.gameplay = scene.FindObjectOfType<Velmora::Managers::GameplayManager>();
-        cast_.store = scene.FindObjectOfType<Store>();
+        cast_.shop = scene.FindObjectOfType<Shop>();
         cast_.joystick = scene.FindObjectOfType<FreeJoystick>(true);
         for (auto* m : scene.FindObjectsOfType<CoffeeDispenserMachine>(true))
             cast_.machines.emplace_back(m);

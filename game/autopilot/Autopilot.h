@@ -28,7 +28,7 @@ class EntityUnlocker;
 class MoneyZone;
 class PlayerController;
 class ProductCollector;
-class Store;
+class Shop;
 class WelcomeBack;
 
 // Plays the shop the way a person does: by pressing, dragging and lifting a finger on the joystick through
@@ -53,7 +53,7 @@ private:
         Velmora::Ref<ProductCollector> collector;
         Velmora::Ref<Velmora::Currency::CurrencyManager> currency;
         Velmora::Ref<Velmora::Managers::GameplayManager> gameplay;
-        Velmora::Ref<Store> store;
+        Velmora::Ref<Shop> shop;
         Velmora::Ref<FreeJoystick> joystick;
         std::vector<Velmora::Ref<CoffeeDispenserMachine>> machines;
         std::vector<Velmora::Ref<MoneyZone>> piles;

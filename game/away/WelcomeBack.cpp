@@ -7,13 +7,13 @@
 #include "framework/Currency/CurrencyDisplay.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "game/away/ShopClock.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/progression/StaffManager.h"
+#include "game/shop/Shop.h"
 
 void WelcomeBack::Awake() {
     currency_ = scene().FindObjectOfType<Velmora::Currency::CurrencyManager>(true);
-    store_ = scene().FindObjectOfType<Store>(true);
+    shop_ = scene().FindObjectOfType<Shop>(true);
     staff_ = scene().FindObjectOfType<StaffManager>(true);
     if (auto* button = collectButton.Get()) Listen(button->onClick, [this] { Collect(); });
 }
@@ -39,7 +39,7 @@ void WelcomeBack::Offer() {
     OfflineShop shop;
     shop.billsPerProduct = billsPerProduct;
     if (const StaffManager* s = staff_.Get()) shop.staff = static_cast<int>(s->workers.size());
-    if (const Store* st = store_.Get()) {
+    if (const Shop* st = shop_.Get()) {
         shop.price = st->GetPrice();
         for (const auto& table : st->tables)
             if (const Table* t = table.Get()) shop.openSeats += static_cast<int>(t->seats.size());

@@ -18,7 +18,7 @@ class CurrencyManager;
 
 class ShopClock;
 class StaffManager;
-class Store;
+class Shop;
 
 // The "Welcome back" offer: when the player comes back after a time away (at the start of the scene, or when
 // the app returns from the background), the panel shows what the shop earned meanwhile, and Collect pays it
@@ -54,7 +54,7 @@ private:
     Velmora::Routine OfferAfterStart();
 
     Velmora::Ref<Velmora::Currency::CurrencyManager> currency_;
-    Velmora::Ref<Store> store_;
+    Velmora::Ref<Shop> shop_;
     Velmora::Ref<StaffManager> staff_;
     std::int32_t offer_ = 0;
     std::int64_t collected_ = 0;

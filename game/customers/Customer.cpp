@@ -9,8 +9,8 @@
 #include "game/customers/CustomersManager.h"
 #include "game/customers/ExitPosition.h"
 #include "game/customers/Seat.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
+#include "game/shop/Shop.h"
 
 #include <glm/geometric.hpp>
 #include <stdexcept>
@@ -31,10 +31,10 @@ Customer::Customer() {
 
 void Customer::Awake() {
     animationController = GetComponent<Velmora::Animations::AnimationControllerCustomer>();
-    store = scene().FindObjectOfType<Store>();
-    Store& shop = RequiredReference(store, "Customer", "store");
-    Listen(shop.onTableAdded, [this] { HandleTableAdded(); });
-    Listen(shop.onCustomerLeft, [this](Customer& customer) { HandleCustomerLeft(customer); });
+    shop = scene().FindObjectOfType<Shop>();
+    Shop& current = RequiredReference(shop, "Customer", "shop");
+    Listen(current.onTableAdded, [this] { HandleTableAdded(); });
+    Listen(current.onCustomerLeft, [this](Customer& customer) { HandleCustomerLeft(customer); });
 }
 
 bool Customer::IsFirstInLine() const {
@@ -80,7 +80,7 @@ void Customer::HandleCustomerLeft(Customer& customer) {
 void Customer::MoveToSeat() {
     Table* table = nullptr;
     Seat* seat = nullptr;
-    if (!RequiredReference(store, "Customer", "store").TryGetEmptySeat(table, seat)) return;
+    if (!RequiredReference(shop, "Customer", "shop").TryGetEmptySeat(table, seat)) return;
     customerQueue->LeaveQueue(*this);
     seat->SetOccupied(*this);
     currentTable = table;
@@ -125,7 +125,7 @@ bool Customer::GetUp() {
     Velmora::AI::AIMovement& mover = RequiredReference(aiMovement, "Customer", "aiMovement");
     mover.SetEnabled(true);
     if (animationController) animationController->ToggleSitting(false);
-    RequiredReference(store, "Customer", "store").LeaveStore(*this);
+    RequiredReference(shop, "Customer", "shop").LeaveShop(*this);
     auto* exit = scene().FindObjectOfType<ExitPosition>();
     if (!exit) throw std::runtime_error("Customer: the scene has no ExitPosition");
     mover.MoveTo(exit->transform().position(), 0.0f, 1.0f);

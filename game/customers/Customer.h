@@ -19,13 +19,13 @@ class AnimationControllerCustomer;
 class CustomerAngryUI;
 class CustomerQueue;
 class Seat;
-class Store;
+class Shop;
 class Table;
 
 // A guest: joins the line, walks to the first free seat once it is first, sits, consumes one product of
 // its table's counter per productUseTime while there are any (each one puts bills on the table's pile),
 // shows the angry bubble while the counter is empty, and after a random sitting time gets up, announces its
-// departure and walks to the exit, which removes it. Its subscriptions to the store end with it.
+// departure and walks to the exit, which removes it. Its subscriptions to the shop end with it.
 class Customer : public Velmora::Component {
 public:
     static constexpr float seatReachDistance = 0.5f; // world units to the seat's object to sit down
@@ -37,7 +37,7 @@ public:
     float maxSitTime = 30.0f;                         // seconds
 
     Velmora::Ref<Velmora::Animations::AnimationControllerCustomer> animationController; // found at creation
-    Velmora::Ref<Store> store;                                                          // found at creation
+    Velmora::Ref<Shop> shop;                                                            // found at creation
     Velmora::Ref<CustomerQueue> customerQueue;     // the CustomersManager's, taken on entering the line
     std::optional<glm::vec3> currentQueuePosition; // the spot last sent to; emptied on arriving there
     Velmora::Ref<Table> currentTable;

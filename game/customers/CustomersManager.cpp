@@ -4,7 +4,7 @@
 #include "framework/Managers/RequiredReference.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerQueue.h"
-#include "game/customers/Store.h"
+#include "game/shop/Shop.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,7 +15,7 @@ void CustomersManager::Awake() {
     auto* gameplay = scene().FindObjectOfType<Velmora::Managers::GameplayManager>();
     if (!gameplay) throw std::runtime_error("CustomersManager: the scene has no GameplayManager");
     Listen(gameplay->onGameStarted, [this] { StartRoutine(SpawnInitialCustomers()); });
-    Listen(RequiredReference(store, "CustomersManager", "store").onCustomerLeft,
+    Listen(RequiredReference(shop, "CustomersManager", "shop").onCustomerLeft,
            [this](Customer& customer) { HandleCustomerLeft(customer); });
     Listen(RequiredReference(customerQueue, "CustomersManager", "customerQueue").onLeftQueue,
            [this] { CreateCustomer(); });

@@ -13,7 +13,7 @@ class Transform;
 
 class Customer;
 class CustomerQueue;
-class Store;
+class Shop;
 
 // Brings guests in: at game start one per second until the line's spots are filled, then one replacement
 // each time a customer leaves the line. New customers appear at spawnPoint as children of this object.
@@ -24,8 +24,8 @@ public:
     Velmora::Ref<Velmora::Transform> spawnPoint; // set in the scene
     Velmora::Prefab customerPrefab;              // set in the scene: a Customer at its root
     Velmora::Ref<CustomerQueue> customerQueue;   // set in the scene
-    Velmora::Ref<Store> store;                   // set in the scene
-    // Created and not yet left the store; one destroyed for a full line stays named (reads as none).
+    Velmora::Ref<Shop> shop;                     // set in the scene
+    // Created and not yet left the shop; one destroyed for a full line stays named (reads as none).
     std::vector<Velmora::Ref<Customer>> customers;
 
     CustomerQueue* GetCustomerQueue() const;

@@ -3,9 +3,9 @@
 #include "engine/core/Scene.h"
 #include "framework/Managers/RequiredReference.h"
 #include "game/customers/Seat.h"
-#include "game/customers/Store.h"
 #include "game/money/MoneyZone.h"
 #include "game/products/BaseProduct.h"
+#include "game/shop/Shop.h"
 #include "game/stations/ProductDropArea.h"
 
 #include <stdexcept>
@@ -64,7 +64,7 @@ void Table::AddMoney() {
 }
 
 void Table::Unlock() {
-    Store* store = scene().FindObjectOfType<Store>();
-    if (!store) throw std::runtime_error("Table: the scene has no Store");
-    store->AddTable(*this);
+    Shop* shop = scene().FindObjectOfType<Shop>();
+    if (!shop) throw std::runtime_error("Table: the scene has no Shop");
+    shop->AddTable(*this);
 }

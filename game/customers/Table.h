@@ -16,7 +16,7 @@ class Seat;
 
 // A table: its seats (found at creation, every active Seat on this object and below, depth first), its
 // counter (the ProductDropArea on this object) and its money pile. Open for customers and staff once its
-// unlock spot lists it in the Store.
+// unlock spot lists it in the Shop.
 class Table : public Velmora::Component, public IUnlockable {
 public:
     Velmora::Ref<Velmora::Transform> moneyOrigin;  // set in the scene: where new bills appear
@@ -38,7 +38,7 @@ public:
     // counter.
     void UseProduct();
 
-    // Lists this table in the scene's Store (again, when a saved spot re-announces).
+    // Lists this table in the scene's Shop (again, when a saved spot re-announces).
     void Unlock() override;
 
 protected:

@@ -1,5 +1,4 @@
 list(APPEND COFFEE_GAME_SOURCES
-  customers/Store.cpp
   customers/Table.cpp
   customers/Seat.cpp
   customers/CustomerQueue.cpp

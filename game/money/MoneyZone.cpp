@@ -10,9 +10,9 @@
 #include "framework/Managers/VibrationsManager.h"
 #include "framework/Saving/StateAccess.h"
 #include "framework/Saving/StateCheck.h"
-#include "game/customers/Store.h"
 #include "game/money/Money.h"
 #include "game/player/PlayerController.h"
+#include "game/shop/Shop.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,7 +26,7 @@ void MoneyZone::Awake() {
     gameplayManager = scene().FindObjectOfType<Velmora::Managers::GameplayManager>();
     vibrationsManager = scene().FindObjectOfType<Velmora::Managers::VibrationsManager>();
     currencyManager = scene().FindObjectOfType<Velmora::Currency::CurrencyManager>();
-    store = scene().FindObjectOfType<Store>();
+    shop = scene().FindObjectOfType<Shop>();
 }
 
 int MoneyZone::GetMoneyAmount() const {
@@ -90,12 +90,12 @@ void MoneyZone::OnTriggerStay(Velmora::Collider& other) {
 
 void MoneyZone::CollectMoney() {
     auto& currency = Velmora::Managers::RequiredReference(currencyManager, "MoneyZone", "currencyManager");
-    const Store& shop = Velmora::Managers::RequiredReference(store, "MoneyZone", "store");
+    const Shop& current = Velmora::Managers::RequiredReference(shop, "MoneyZone", "shop");
     isCollecting = true;
     // Each bill is worth the price of this moment, shown or not; 64 bits, then the balance saturates.
     const auto bills = static_cast<std::int64_t>(moneyList.size()) + unshownBills_;
     unshownBills_ = 0;
-    const std::int64_t amount = static_cast<std::int64_t>(shop.GetPrice()) * bills;
+    const std::int64_t amount = static_cast<std::int64_t>(current.GetPrice()) * bills;
     currency.AddCurrency(amount);
     billsCollected += bills;
     moneyCollected += amount;

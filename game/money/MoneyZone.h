@@ -22,11 +22,11 @@ class VibrationsManager;
 } // namespace Velmora
 
 class Money;
-class Store;
+class Shop;
 
 // A money pile: a trigger zone with a grid of stacks (the children of moneyPositionsHolder). Each sale puts
 // moneyObjectAmount bills on the lowest stacks; the player standing in the zone while the game runs
-// collects the whole pile at once, at the store's price per bill at that moment. Saved under "MoneyZone" as
+// collects the whole pile at once, at the shop's price per bill at that moment. Saved under "MoneyZone" as
 // the number of bills.
 class MoneyZone : public Velmora::Component, public Velmora::Saving::ISaveable {
 public:
@@ -43,7 +43,7 @@ public:
     Velmora::Ref<Velmora::Managers::GameplayManager> gameplayManager;     // found at creation
     Velmora::Ref<Velmora::Managers::VibrationsManager> vibrationsManager; // found at creation
     Velmora::Ref<Velmora::Currency::CurrencyManager> currencyManager;     // found at creation
-    Velmora::Ref<Store> store;                                            // found at creation
+    Velmora::Ref<Shop> shop;                                              // found at creation
     bool isCollecting = false;
 
     // Running totals of this pile (not saved): bills put on it, bills collected, money they brought.

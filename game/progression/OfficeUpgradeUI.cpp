@@ -7,9 +7,9 @@
 #include "framework/Saving/SavingWrapper.h"
 #include "framework/Saving/StateAccess.h"
 #include "framework/Saving/StateCheck.h"
-#include "game/customers/Store.h"
 #include "game/player/PlayerMovement.h"
 #include "game/progression/UpgradeCardUI.h"
+#include "game/shop/Shop.h"
 #include "game/workers/WorkerPlayer.h"
 
 Velmora::Serialization::Record OfficeUpgradeUI::OfficeUpgradeData::ToRecord() const {
@@ -38,7 +38,7 @@ void OfficeUpgradeUI::Initialize() {
     currencyManager = scene().FindObjectOfType<Velmora::Currency::CurrencyManager>();
     workerPlayer = scene().FindObjectOfType<WorkerPlayer>();
     playerMovement = scene().FindObjectOfType<PlayerMovement>();
-    store = scene().FindObjectOfType<Store>();
+    shop = scene().FindObjectOfType<Shop>();
     RestoreUpgrades();
 }
 
@@ -70,10 +70,10 @@ void OfficeUpgradeUI::ApplyCapacity() {
 }
 
 void OfficeUpgradeUI::ApplyPrice() {
-    if (Store* shop = store.Get())
-        shop->SetPrice(CutToInt(priceUpgrade.ValueAt(currentPriceUpgradeIndex)));
+    if (Shop* current = shop.Get())
+        current->SetPrice(CutToInt(priceUpgrade.ValueAt(currentPriceUpgradeIndex)));
     else
-        Velmora::Log::Error("OfficeUpgradeUI on '" + gameObject().name + "': the scene has no Store");
+        Velmora::Log::Error("OfficeUpgradeUI on '" + gameObject().name + "': the scene has no Shop");
 }
 
 bool OfficeUpgradeUI::TryUpgrade(const Upgrade& upgrade, std::int32_t& level) {

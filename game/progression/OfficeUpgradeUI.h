@@ -11,7 +11,7 @@
 #include <string>
 
 class PlayerMovement;
-class Store;
+class Shop;
 class WorkerPlayer;
 
 // The upgrade panel: the barista's walking speed, the barista's carry capacity and the worth of one bill,
@@ -39,7 +39,7 @@ public:
     Velmora::Ref<Velmora::Currency::CurrencyManager> currencyManager; // found by Initialize
     Velmora::Ref<WorkerPlayer> workerPlayer;                          // found by Initialize
     Velmora::Ref<PlayerMovement> playerMovement;                      // found by Initialize
-    Velmora::Ref<Store> store;                                        // found by Initialize
+    Velmora::Ref<Shop> shop;                                          // found by Initialize
 
     std::int32_t currentSpeedUpgradeIndex = 0;
     std::int32_t currentCapacityUpgradeIndex = 0;

@@ -26,7 +26,6 @@
 #include "game/customers/CustomersManager.h"
 #include "game/customers/ExitPosition.h"
 #include "game/customers/Seat.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/Money.h"
 #include "game/money/MoneyZone.h"
@@ -36,6 +35,7 @@
 #include "game/scene/OpenOnStart.h"
 #include "game/scene/ShopBuilder.h"
 #include "game/scene/ShopLooks.h"
+#include "game/shop/Shop.h"
 #include "game/stations/ProductDropArea.h"
 #include "game/stats/ShopStats.h"
 
@@ -169,11 +169,11 @@ Velmora::ParticleSystem& Confetti(Velmora::Scene& scene, Transform& parent, glm:
 } // namespace
 
 void ShopBuilder::Tables() {
-    GameObject& storeObject = scene_.CreateObject("Store");
-    auto& store = storeObject.AddComponent<Store>();
-    store.currentPrice = tuning_.price;
-    Ref<Store> storeRef(&store);
-    stats_.tablesOpen = [storeRef] { return storeRef ? storeRef->GetTablesCount() : 0; };
+    GameObject& shopObject = scene_.CreateObject("Shop");
+    auto& shop = shopObject.AddComponent<Shop>();
+    shop.currentPrice = tuning_.price;
+    Ref<Shop> shopRef(&shop);
+    stats_.tablesOpen = [shopRef] { return shopRef ? shopRef->GetTablesCount() : 0; };
 
     for (const auto& t : layout_.tables) {
         GameObject& go = Child(scene_, t.id, nullptr, t.position);
@@ -256,7 +256,7 @@ void ShopBuilder::Tables() {
 }
 
 void ShopBuilder::Customers() {
-    Store* store = scene_.FindObjectOfType<Store>();
+    Shop* shop = scene_.FindObjectOfType<Shop>();
     GameObject& queueObject = scene_.CreateObject("CustomerLine");
     auto& path = queueObject.AddComponent<Velmora::AI::Path>();
     for (std::size_t i = 0; i < layout_.queue.size(); ++i) {
@@ -274,7 +274,7 @@ void ShopBuilder::Customers() {
     manager.spawnPoint = &scene_.Find("SpawnPoint")->transform();
     manager.customerPrefab = CustomerPrefab(tuning_);
     manager.customerQueue = &queue;
-    manager.store = store;
+    manager.shop = shop;
     stats_.Watch(manager);
 
     GameObject& exit = Child(scene_, "Exit", nullptr, layout_.exit);

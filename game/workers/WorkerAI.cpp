@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "framework/AI/AIMovement.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
+#include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 
 #include <glm/geometric.hpp>
@@ -17,7 +17,7 @@ void WorkerAI::Awake() {
     Worker::Awake();
     aiMovement = GetComponent<Velmora::AI::AIMovement>();
     workerCollider = GetComponent<Velmora::Collider>();
-    store = scene().FindObjectOfType<Store>();
+    shop = scene().FindObjectOfType<Shop>();
 }
 
 void WorkerAI::SetSpeed(float speed) {
@@ -32,7 +32,7 @@ CoffeeDispenserMachine* WorkerAI::GetRandomCoffeeMachine() {
 
 void WorkerAI::Update() {
     // Before the first touch too: staff walk to their machine while the shop is still closed.
-    if (!store || store->GetTablesCount() == 0 || !GetProductCollector()) return;
+    if (!shop || shop->GetTablesCount() == 0 || !GetProductCollector()) return;
     if (IsMaxed())
         ServeTable();
     else
@@ -46,7 +46,7 @@ void WorkerAI::ServeTable() {
         SetColliderOn(distance <= servingThreshold);
         return;
     }
-    Table* table = store->GetRandomTable();
+    Table* table = shop->GetRandomTable();
     if (!table || !aiMovement) return;
     const glm::vec3 target = table->transform().position();
     if (!aiMovement->CanMoveTo(target)) return;

@@ -11,7 +11,7 @@ class AIMovement;
 } // namespace Velmora
 
 class CoffeeDispenserMachine;
-class Store;
+class Shop;
 class Table;
 
 // A hired staff member: fills its stack at a random machine, carries it to a table that needs serving, and
@@ -25,7 +25,7 @@ public:
 
     Velmora::Ref<Velmora::AI::AIMovement> aiMovement; // same object, found at creation
     Velmora::Ref<Velmora::Collider> workerCollider;   // same object, found at creation: what zones see
-    Velmora::Ref<Store> store;                        // the scene's single Store, found at creation
+    Velmora::Ref<Shop> shop;                          // the scene's single Shop, found at creation
     Velmora::Ref<Table> currentTable;                 // the table being served, or none
     Velmora::Ref<CoffeeDispenserMachine> currentCoffeeMachine; // the machine fetched from, or none
 

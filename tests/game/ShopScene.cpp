@@ -19,7 +19,6 @@
 #include "game/customers/CustomersManager.h"
 #include "game/customers/ExitPosition.h"
 #include "game/customers/Seat.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/Money.h"
 #include "game/money/MoneyZone.h"
@@ -29,6 +28,7 @@
 #include "game/progression/EntityUnlocker.h"
 #include "game/progression/UnlockPriceDisplay.h"
 #include "game/progression/UnlockableEntity.h"
+#include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stations/ProductDropArea.h"
 #include "game/workers/WorkerPlayer.h"
@@ -113,51 +113,51 @@ Velmora::Prefab Guest(const Options& o) {
 
 } // namespace
 
-void Shop::PutPlayerAt(const glm::vec3& position) const {
+void Fixture::PutPlayerAt(const glm::vec3& position) const {
     player.object->transform().SetPosition(position);
 }
-glm::vec3 Shop::CounterOf(int table) const {
+glm::vec3 Fixture::CounterOf(int table) const {
     return tables[table]->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
-glm::vec3 Shop::PileOf(int table) const {
+glm::vec3 Fixture::PileOf(int table) const {
     return piles[table]->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
-glm::vec3 Shop::SpotOf(int table) const {
+glm::vec3 Fixture::SpotOf(int table) const {
     return spots[table]->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
-std::int64_t Shop::BillsAdded() const {
+std::int64_t Fixture::BillsAdded() const {
     std::int64_t n = 0;
     for (const MoneyZone* pile : piles)
         n += pile->billsAdded;
     return n;
 }
-std::int64_t Shop::BillsCollected() const {
+std::int64_t Fixture::BillsCollected() const {
     std::int64_t n = 0;
     for (const MoneyZone* pile : piles)
         n += pile->billsCollected;
     return n;
 }
-std::int64_t Shop::BillsOnPiles() const {
+std::int64_t Fixture::BillsOnPiles() const {
     std::int64_t n = 0;
     for (const MoneyZone* pile : piles)
         n += pile->GetMoneyAmount();
     return n;
 }
-std::int64_t Shop::MoneyCollected() const {
+std::int64_t Fixture::MoneyCollected() const {
     std::int64_t n = 0;
     for (const MoneyZone* pile : piles)
         n += pile->moneyCollected;
     return n;
 }
-int Shop::SeatedCustomers() const {
+int Fixture::SeatedCustomers() const {
     int n = 0;
     for (const Table* table : tables)
         n += static_cast<int>(table->seats.size()) - table->EmptySeatsCount();
     return n;
 }
 
-Shop Build(Scene& scene, const Options& o) {
-    Shop shop;
+Fixture Build(Scene& scene, const Options& o) {
+    Fixture shop;
     {
         auto build = scene.DeferAwake();
         const int rows = (o.tables + 4) / 5;
@@ -192,8 +192,8 @@ Shop Build(Scene& scene, const Options& o) {
             &Child(scene, "WaitPoint", machine.transform(), {0, 1, 0}).transform();
         shop.machine->productPositionsHolder = &Slots(scene, machine.transform(), 4, "Output");
 
-        shop.store = &scene.CreateObject("Store").AddComponent<Store>();
-        shop.store->currentPrice = o.price;
+        shop.shop = &scene.CreateObject("Shop").AddComponent<Shop>();
+        shop.shop->currentPrice = o.price;
 
         for (int i = 0; i < o.tables; ++i) {
             const glm::vec3 at{-18.0f + kTableSpacing * float(i % 5), 0.0f, kTableSpacing * float(i / 5)};
@@ -261,7 +261,7 @@ Shop Build(Scene& scene, const Options& o) {
             &Child(scene, "Entrance", spawner.transform(), shop.spawnPosition).transform();
         shop.spawner->customerPrefab = Guest(o);
         shop.spawner->customerQueue = shop.queue;
-        shop.spawner->store = shop.store;
+        shop.spawner->shop = shop.shop;
 
         GameObject& exit = scene.CreateObject("Exit");
         exit.transform().SetPosition(shop.exitPosition);

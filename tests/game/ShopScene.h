@@ -10,7 +10,7 @@ class CustomerQueue;
 class CustomersManager;
 class EntityUnlocker;
 class MoneyZone;
-class Store;
+class Shop;
 class Table;
 class WorkerPlayer;
 
@@ -35,12 +35,12 @@ struct Options {
     int carryCapacity = 10;
 };
 
-struct Shop {
+struct Fixture {
     ShopTestKit::Managers managers;
     ShopTestKit::Player player;
     WorkerPlayer* worker = nullptr;
     CoffeeDispenserMachine* machine = nullptr;
-    Store* store = nullptr;
+    Shop* shop = nullptr;
     CustomerQueue* queue = nullptr;
     CustomersManager* spawner = nullptr;
     std::vector<Table*> tables;
@@ -63,6 +63,6 @@ struct Shop {
     int SeatedCustomers() const;
 };
 
-Shop Build(Velmora::Scene& scene, const Options& options = {});
+Fixture Build(Velmora::Scene& scene, const Options& options = {});
 
 } // namespace ShopScene

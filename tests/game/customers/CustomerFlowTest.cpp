@@ -10,10 +10,10 @@
 #include "game/customers/CustomerQueue.h"
 #include "game/customers/CustomersManager.h"
 #include "game/customers/Seat.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/MoneyZone.h"
 #include "game/products/BaseProduct.h"
+#include "game/shop/Shop.h"
 #include "game/stations/ProductDropArea.h"
 #include "support/SceneFixture.h"
 
@@ -65,7 +65,7 @@ protected:
         return false;
     }
 
-    ShopScene::Shop shop;
+    ShopScene::Fixture shop;
     Velmora::Prefab guestPrefab;
 };
 
@@ -118,7 +118,7 @@ TEST_F(CustomerFlowTest, DestroyedCustomerInLineIsDroppedAndTheLineMovesUp) {
 
 TEST_F(CustomerFlowTest, StoreChoosesTablesAndSeats) {
     Build(3, 3, 2, 3);
-    Store& store = *shop.store;
+    Shop& registry = *shop.shop;
     Table& a = *shop.tables[0];
     Table& b = *shop.tables[1];
     Table& c = *shop.tables[2];
@@ -132,32 +132,32 @@ TEST_F(CustomerFlowTest, StoreChoosesTablesAndSeats) {
     b.seats[0]->SetOccupied(guestB);
     c.seats[0]->SetOccupied(guestC);
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(store.GetRandomTable(), &c);
+        EXPECT_EQ(registry.GetRandomTable(), &c);
     c.SetBeingServed(true);
-    EXPECT_EQ(store.GetRandomTable(), &a) << "with no table with customers left, one without";
+    EXPECT_EQ(registry.GetRandomTable(), &a) << "with no table with customers left, one without";
     b.productDropArea->RemoveProduct(*b.productDropArea->GetTopProduct());
-    EXPECT_EQ(store.GetRandomTable(), &b) << "9 products may still be chosen";
+    EXPECT_EQ(registry.GetRandomTable(), &b) << "9 products may still be chosen";
     a.SetBeingServed(true);
     b.SetBeingServed(true);
-    EXPECT_EQ(store.GetRandomTable(), nullptr);
+    EXPECT_EQ(registry.GetRandomTable(), nullptr);
 
     // Seats fill table by table; a seat whose customer was destroyed is free again.
     a.seats[0]->SetOccupied(guestB);
     a.seats[1]->SetOccupied(guestC);
     Table* table = nullptr;
     Seat* seat = nullptr;
-    ASSERT_TRUE(store.TryGetEmptySeat(table, seat));
+    ASSERT_TRUE(registry.TryGetEmptySeat(table, seat));
     EXPECT_EQ(table, &b);
     EXPECT_EQ(seat, b.seats[1].Get());
     scene().Destroy(guestC.gameObject());
     Frames(1);
     EXPECT_FALSE(a.seats[1]->IsOccupied());
-    ASSERT_TRUE(store.TryGetEmptySeat(table, seat));
+    ASSERT_TRUE(registry.TryGetEmptySeat(table, seat));
     EXPECT_EQ(table, &a);
 
-    EventWatcher<> added(store.onTableAdded);
-    store.AddTable(a);
-    EXPECT_EQ(store.GetTablesCount(), 4);
+    EventWatcher<> added(registry.onTableAdded);
+    registry.AddTable(a);
+    EXPECT_EQ(registry.GetTablesCount(), 4);
     EXPECT_EQ(added.count(), 1u);
 }
 
@@ -205,7 +205,7 @@ TEST_F(CustomerFlowTest, SittingDistanceConsumingAngerAndLeaving) {
         for (int i = 0; i < 3; ++i)
             Cup(0);
         int left = 0;
-        Velmora::ScopedConnection leaving = shop.store->onCustomerLeft.Connect([&](Customer&) { ++left; });
+        Velmora::ScopedConnection leaving = shop.shop->onCustomerLeft.Connect([&](Customer&) { ++left; });
         ASSERT_TRUE(RunUntil([&] { return guest.IsLeaving(); }, 3.0f));
         EXPECT_EQ(left, 1);
         EXPECT_GT(shop.tables[0]->GetProductsCount(), 0);
@@ -230,15 +230,15 @@ TEST_F(CustomerFlowTest, ExitRemovesOnlyLeavingCustomers) {
 
 TEST_F(CustomerFlowTest, DestroyedCustomersLeaveNoSubscriptionsBehind) {
     Build(1, 1);
-    const std::size_t tableSubs = shop.store->onTableAdded.subscriberCount();
-    const std::size_t leftSubs = shop.store->onCustomerLeft.subscriberCount();
+    const std::size_t tableSubs = shop.shop->onTableAdded.subscriberCount();
+    const std::size_t leftSubs = shop.shop->onCustomerLeft.subscriberCount();
     Customer& guest = Guest(shop.spawnPosition);
-    EXPECT_EQ(shop.store->onTableAdded.subscriberCount(), tableSubs + 1);
+    EXPECT_EQ(shop.shop->onTableAdded.subscriberCount(), tableSubs + 1);
     scene().Destroy(guest.gameObject());
     Frames(1);
-    EXPECT_EQ(shop.store->onTableAdded.subscriberCount(), tableSubs);
-    EXPECT_EQ(shop.store->onCustomerLeft.subscriberCount(), leftSubs);
-    shop.store->AddTable(*shop.tables[0]); // raising after its death touches nothing of it
+    EXPECT_EQ(shop.shop->onTableAdded.subscriberCount(), tableSubs);
+    EXPECT_EQ(shop.shop->onCustomerLeft.subscriberCount(), leftSubs);
+    shop.shop->AddTable(*shop.tables[0]); // raising after its death touches nothing of it
 }
 
 TEST_F(CustomerFlowTest, SpawningFillsTheLineThenReplacesEachDeparture) {

@@ -3,10 +3,10 @@
 #include "game/ShopScene.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerQueue.h"
-#include "game/customers/Store.h"
 #include "game/money/Money.h"
 #include "game/money/MoneyZone.h"
 #include "game/progression/EntityUnlocker.h"
+#include "game/shop/Shop.h"
 #include "support/SceneFixture.h"
 
 #include <vector>
@@ -33,12 +33,12 @@ TEST(CustomerSoak, ThirtyMinutesOfGuestsKeepTheSceneBoundedAndTheMoneyConserved)
     options.minSitTime = 5.0f;
     options.maxSitTime = 12.0f;
     scene.time.fixedDeltaTime = 0.1f; // coarse physics: triggers still see every guest in passing
-    ShopScene::Shop shop = ShopScene::Build(scene, options);
+    ShopScene::Fixture shop = ShopScene::Build(scene, options);
     scene.Frame(0.05f);
     shop.managers.gameplay->StartGame();
 
     int departures = 0;
-    Velmora::ScopedConnection leaving = shop.store->onCustomerLeft.Connect([&](Customer&) { ++departures; });
+    Velmora::ScopedConnection leaving = shop.shop->onCustomerLeft.Connect([&](Customer&) { ++departures; });
     std::vector<glm::vec3> tour{shop.machinePosition + glm::vec3(0, 1, 0)};
     for (int t = 0; t < options.tables; ++t) {
         tour.push_back(shop.CounterOf(t));

@@ -5,11 +5,11 @@
 #include "game/customers/CustomerQueue.h"
 #include "game/customers/CustomersManager.h"
 #include "game/customers/Seat.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/MoneyZone.h"
 #include "game/products/ProductCollector.h"
 #include "game/progression/EntityUnlocker.h"
+#include "game/shop/Shop.h"
 #include "game/stations/ProductDropArea.h"
 #include "game/workers/WorkerPlayer.h"
 #include "support/SceneFixture.h"
@@ -28,7 +28,7 @@ protected:
     int Carried() const { return shop.worker->GetComponent<ProductCollector>()->GetCollectedCount(); }
     int Balance() const { return shop.player.currency->GetCurrency(); }
 
-    ShopScene::Shop shop;
+    ShopScene::Fixture shop;
 };
 
 // The road of one cup, end to end, with the player's own first touch and the shop's own timers.
@@ -43,12 +43,12 @@ TEST_F(ServeAndEarnTest, CustomersArriveSitConsumePayAndTheShopGrows) {
     options.minSitTime = 8.0f;
     options.maxSitTime = 10.0f;
     shop = ShopScene::Build(scene(), options);
-    Velmora::Testing::EventWatcher<> tableAdded(shop.store->onTableAdded);
+    Velmora::Testing::EventWatcher<> tableAdded(shop.shop->onTableAdded);
 
     Seconds(2.0f);
     EXPECT_EQ(tableAdded.count(), 1u);
     EXPECT_TRUE(shop.spawner->customers.empty()) << "nobody comes before the game starts";
-    EXPECT_EQ(shop.store->GetTablesCount(), 1) << "the free spot opened the first table at start";
+    EXPECT_EQ(shop.shop->GetTablesCount(), 1) << "the free spot opened the first table at start";
     EXPECT_FALSE(shop.tables[1]->gameObject().activeSelf());
 
     ShopTestKit::Hold(scene(), {0.0f, 0.0f}); // the first touch starts the game
@@ -101,7 +101,7 @@ TEST_F(ServeAndEarnTest, CustomersArriveSitConsumePayAndTheShopGrows) {
     shop.PutPlayerAt(shop.SpotOf(1));
     ASSERT_TRUE(RunUntil([&] { return shop.spots[1]->IsPaid(); }, 1.0f));
     EXPECT_EQ(Balance(), before - options.unlockPrice);
-    EXPECT_EQ(shop.store->GetTablesCount(), 2);
+    EXPECT_EQ(shop.shop->GetTablesCount(), 2);
     EXPECT_EQ(tableAdded.count(), 2u);
     EXPECT_TRUE(shop.tables[1]->gameObject().activeSelf());
     ASSERT_TRUE(RunUntil([&] { return shop.tables[1]->HasCustomers(); }, 1.0f))
@@ -117,7 +117,7 @@ TEST_F(ServeAndEarnTest, CustomersArriveSitConsumePayAndTheShopGrows) {
     // Guests leave after their sitting time and walk out, where the exit removes them; replacements come.
     std::vector<Velmora::Ref<Customer>> leavers;
     Velmora::ScopedConnection leaving =
-        shop.store->onCustomerLeft.Connect([&](Customer& c) { leavers.emplace_back(c); });
+        shop.shop->onCustomerLeft.Connect([&](Customer& c) { leavers.emplace_back(c); });
     shop.PutPlayerAt(shop.machinePosition + glm::vec3(0, 1, 0));
     ASSERT_TRUE(RunUntil([&] { return leavers.size() >= 3; }, 40.0f));
     const std::vector<Velmora::Ref<Customer>> firstLeavers(leavers.begin(), leavers.begin() + 3);

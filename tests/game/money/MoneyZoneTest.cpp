@@ -6,9 +6,9 @@
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Saving/StateAccess.h"
 #include "game/ShopScene.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/Money.h"
+#include "game/shop/Shop.h"
 #include "support/SceneFixture.h"
 
 #include <limits>
@@ -35,7 +35,7 @@ protected:
     }
     int Balance() const { return shop.player.currency->GetCurrency(); }
 
-    ShopScene::Shop shop;
+    ShopScene::Fixture shop;
     MoneyZone* pile = nullptr;
     Velmora::Transform* origin = nullptr;
 };
@@ -60,10 +60,10 @@ TEST_F(MoneyZoneTest, CollectingTakesTheWholePileAtThePriceOfTheMoment) {
     const Case cases[] = {{2, 3, 30}, {1, 7, 35}, {1, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
-        shop.store->SetPrice(1);
+        shop.shop->SetPrice(1);
         for (int i = 0; i < c.sales; ++i)
             pile->AddMoney(*origin);
-        shop.store->SetPrice(c.price); // a price change before the collection counts
+        shop.shop->SetPrice(c.price); // a price change before the collection counts
         const int before = Balance();
         const int hapticsBefore = haptics().lightImpacts;
         shop.managers.gameplay->StartGame();
@@ -147,7 +147,7 @@ TEST_F(MoneyZoneTest, APileAboveWhatIsShownKeepsSavesAndPaysItsFullCount) {
     pile->AddMoney(*origin); // play goes on piling up on top
     EXPECT_EQ(pile->GetMoneyAmount(), saved + 5);
     EXPECT_EQ(std::get<std::int32_t>(pile->CaptureState()), saved + 5);
-    shop.store->SetPrice(3);
+    shop.shop->SetPrice(3);
     const int before = Balance();
     shop.managers.gameplay->StartGame();
     shop.PutPlayerAt(shop.PileOf(0));
@@ -160,7 +160,7 @@ TEST_F(MoneyZoneTest, APileAboveWhatIsShownKeepsSavesAndPaysItsFullCount) {
 TEST_F(MoneyZoneTest, PriceTimesBillsSaturatesTheBalance) {
     for (int i = 0; i < 4; ++i)
         pile->AddMoney(*origin);
-    shop.store->SetPrice(std::numeric_limits<int>::max() / 4);
+    shop.shop->SetPrice(std::numeric_limits<int>::max() / 4);
     shop.managers.gameplay->StartGame();
     shop.PutPlayerAt(shop.PileOf(0));
     Frames(3);

@@ -7,7 +7,6 @@
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Saving/StateAccess.h"
 #include "game/ShopScene.h"
-#include "game/customers/Store.h"
 #include "game/player/PlayerMovement.h"
 #include "game/products/ProductCollector.h"
 #include "game/progression/EntityUnlocker.h"
@@ -17,6 +16,7 @@
 #include "game/progression/OfficeUpgradeUI.h"
 #include "game/progression/StaffManager.h"
 #include "game/progression/UpgradeCardUI.h"
+#include "game/shop/Shop.h"
 #include "game/workers/StaffKit.h"
 #include "game/workers/WorkerAI.h"
 #include "game/workers/WorkerPlayer.h"
@@ -66,7 +66,7 @@ protected:
     Velmora::Testing::LogCapture log;
     ShopScene::Options shopOptions;
     StaffKit::Options options;
-    ShopScene::Shop shop;
+    ShopScene::Fixture shop;
     StaffKit::Offices offices;
 };
 
@@ -80,7 +80,7 @@ TEST_F(OfficesTest, AFreshGameAppliesTheFirstValueOfEveryTrack) {
     EXPECT_EQ(SpawnPointOf(*offices.Workers()[1]), 1);
     EXPECT_FLOAT_EQ(PlayerSpeed(), 5.0f);
     EXPECT_EQ(PlayerCapacity(), 4);
-    EXPECT_EQ(shop.store->GetPrice(), 7) << "the track's first value replaces the scene's price";
+    EXPECT_EQ(shop.shop->GetPrice(), 7) << "the track's first value replaces the scene's price";
     EXPECT_EQ(PriceText(offices.hr->countUpgrade), "50");
     EXPECT_FALSE(offices.hr->gameObject().activeSelf()) << "panels wait for the player";
 }
@@ -124,7 +124,7 @@ TEST_F(OfficesTest, UpgradesReachEveryWorkerAndThePlayerAlsoAfterARestartFromThe
     offices.upgrades->UpgradePrice();
     EXPECT_FLOAT_EQ(PlayerSpeed(), 6.0f);
     EXPECT_EQ(PlayerCapacity(), 6) << "6.9 is cut toward zero";
-    EXPECT_EQ(shop.store->GetPrice(), 5);
+    EXPECT_EQ(shop.shop->GetPrice(), 5);
     scene().BroadcastApplicationPause(true); // the app goes to the background: saved
 
     Restart();
@@ -134,7 +134,7 @@ TEST_F(OfficesTest, UpgradesReachEveryWorkerAndThePlayerAlsoAfterARestartFromThe
     EXPECT_EQ(PriceText(offices.hr->speedUpgrade), "MAX");
     EXPECT_FLOAT_EQ(PlayerSpeed(), 6.0f);
     EXPECT_EQ(PlayerCapacity(), 6);
-    EXPECT_EQ(shop.store->GetPrice(), 5);
+    EXPECT_EQ(shop.shop->GetPrice(), 5);
 
     shop.player.currency->AddCurrency(100);
     offices.hr->UpgradeCount();
@@ -165,7 +165,7 @@ TEST_F(OfficesTest, APurchaseTheBalanceDoesNotCoverChangesNothing) {
                   Velmora::Serialization::StateValue(OfficeUpgradeUI::OfficeUpgradeData{}.ToRecord()));
         ExpectStaff(1, 3.0f, 2);
         EXPECT_FLOAT_EQ(PlayerSpeed(), 5.0f);
-        EXPECT_EQ(shop.store->GetPrice(), 3);
+        EXPECT_EQ(shop.shop->GetPrice(), 3);
     }
     offices.hr->gameObject().SetActive(true);
     EXPECT_FALSE(offices.hr->speedUpgrade.upgradeCardUI->purchaseButton->interactable);
@@ -230,7 +230,7 @@ TEST_F(OfficesTest, PanelsOpenWhileThePlayerStandsInTheirOfficeAndTheButtonsBuy)
     EXPECT_FALSE(offices.hr->gameObject().activeSelf());
     EXPECT_TRUE(offices.upgrades->gameObject().activeSelf());
     EXPECT_TRUE(offices.upgrades->priceUpgrade.upgradeCardUI->purchaseButton->Click());
-    EXPECT_EQ(shop.store->GetPrice(), 5);
+    EXPECT_EQ(shop.shop->GetPrice(), 5);
     shop.PutPlayerAt(kAside);
     Frames(3);
     EXPECT_FALSE(offices.upgrades->gameObject().activeSelf());

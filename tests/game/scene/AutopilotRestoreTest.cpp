@@ -4,12 +4,12 @@
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/SaveDocumentMapping.h"
 #include "game/autopilot/Autopilot.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/money/MoneyZone.h"
 #include "game/player/PlayerMovement.h"
 #include "game/progression/EntityUnlocker.h"
 #include "game/scene/CoffeeShopScenes.h"
+#include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stats/ShopStats.h"
 #include "support/SceneFixture.h"
@@ -48,7 +48,7 @@ TEST(AutopilotRestore, FromEverySavedSpotTheShopOpensAndEarns) {
          [&](Velmora::Scene& s) { return fetchSpot(s, 1) + glm::vec3(0.25f, 0.0f, 0.0f); }},
         {"on the first table's money pile",
          [](Velmora::Scene& s) {
-             return s.FindObjectOfType<Store>()->tables.at(0)->moneyZone->transform().position();
+             return s.FindObjectOfType<Shop>()->tables.at(0)->moneyZone->transform().position();
          }},
         {"on an unlock spot",
          [](Velmora::Scene& s) {

@@ -7,11 +7,11 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
 #include "game/ShopScene.h"
-#include "game/customers/Store.h"
 #include "game/customers/Table.h"
 #include "game/products/BaseProduct.h"
 #include "game/products/ProductCollector.h"
 #include "game/progression/StaffManager.h"
+#include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/workers/StaffKit.h"
 #include "game/workers/WorkerPlayer.h"
@@ -56,7 +56,7 @@ protected:
     bool ColliderOn(const WorkerAI& worker) const { return worker.workerCollider->enabled(); }
 
     Velmora::Testing::LogCapture log;
-    ShopScene::Shop shop;
+    ShopScene::Fixture shop;
     StaffKit::Offices offices;
     std::vector<WorkerAI*> workers;
 };
@@ -79,7 +79,7 @@ TEST_F(WorkerAITest, StaffServeATableWithCustomersOnTheirOwnWhileThePlayerStands
 TEST_F(WorkerAITest, WithNoTablesTheWorkerStandsStillEvenWithAFullStack) {
     Build(1, 0, 1, 1.0f);
     WorkerAI& worker = *workers[0];
-    ASSERT_EQ(shop.store->GetTablesCount(), 0);
+    ASSERT_EQ(shop.shop->GetTablesCount(), 0);
     GiveCup(worker);
     ASSERT_TRUE(worker.IsMaxed());
     const glm::vec3 start = worker.transform().position();

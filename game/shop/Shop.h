@@ -12,7 +12,7 @@ class Table;
 
 // The shop's registry: the tables open for business (in opening order), the price of one bill, and the
 // announcements of a table opening and a customer leaving. The scene's single instance.
-class Store : public Velmora::Component {
+class Shop : public Velmora::Component {
 public:
     std::vector<Velmora::Ref<Table>> tables; // filled only by AddTable; a table added twice is listed twice
     int currentPrice = 1;                    // currency units per bill; set in the scene and by SetPrice
@@ -32,5 +32,5 @@ public:
     // caller's job. Both outputs are null when it returns false.
     bool TryGetEmptySeat(Table*& table, Seat*& seat) const;
     void AddTable(Table& table);
-    void LeaveStore(Customer& customer);
+    void LeaveShop(Customer& customer);
 };

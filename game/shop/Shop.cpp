@@ -1,10 +1,10 @@
-#include "game/customers/Store.h"
+#include "game/shop/Shop.h"
 
 #include "engine/core/Random.h"
 #include "game/customers/Seat.h"
 #include "game/customers/Table.h"
 
-Table* Store::GetRandomTable() {
+Table* Shop::GetRandomTable() {
     std::vector<Table*> withCustomers;
     std::vector<Table*> withoutCustomers;
     for (const auto& ref : tables) {
@@ -17,7 +17,7 @@ Table* Store::GetRandomTable() {
     return group[static_cast<std::size_t>(random().Range(0, static_cast<int>(group.size())))];
 }
 
-bool Store::TryGetEmptySeat(Table*& table, Seat*& seat) const {
+bool Shop::TryGetEmptySeat(Table*& table, Seat*& seat) const {
     for (const auto& ref : tables) {
         Table* candidate = ref.Get();
         if (candidate && candidate->EmptySeatsCount() > 0 && candidate->TryGetEmptySeat(seat)) {
@@ -30,11 +30,11 @@ bool Store::TryGetEmptySeat(Table*& table, Seat*& seat) const {
     return false;
 }
 
-void Store::AddTable(Table& table) {
+void Shop::AddTable(Table& table) {
     tables.emplace_back(table);
     onTableAdded.Raise();
 }
 
-void Store::LeaveStore(Customer& customer) {
+void Shop::LeaveShop(Customer& customer) {
     onCustomerLeft.Raise(customer);
 }
