@@ -164,7 +164,10 @@ int main(int argc, char** argv) {
         }
         dataDir = scratch->path().string();
     }
-    if (!demo.empty()) return CoffeeShop::Demos::RunDemo({demo, runHeadless, headless.seed, dataDir});
+    if (!demo.empty())
+        return CoffeeShop::Demos::RunDemo(
+            {demo, runHeadless, headless.seed, dataDir,
+             screenshot.empty() ? std::nullopt : std::optional<std::filesystem::path>(screenshot), seconds});
     headless.dataDir = dataDir;
     headless.assetsDir = FindAssets(assets);
     headless.timeline = timeline;

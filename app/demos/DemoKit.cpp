@@ -1,7 +1,10 @@
 #include "app/demos/DemoKit.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorPresets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +26,27 @@ GameObject& Shape(Scene& scene, const std::string& name, PrimitiveType shape, gl
     renderer.size = size;
     renderer.color = color;
     if (solid) go.AddComponent<BoxCollider>().size = size;
+    return go;
+}
+
+GameObject& Person(Scene& scene, const std::string& name, glm::vec3 position, float yaw, float height,
+                   glm::vec4 shirt, Transform* parent) {
+    GameObject& go = scene.CreateObject(name, parent);
+    go.transform().SetPosition(position);
+    go.transform().SetEulerAngles({0.0f, yaw, 0.0f});
+    go.AddComponent<Animator>().SetController(AnimatorPresets::Character());
+    // A head about an eighth of the height over a body of three quarters, as people are drawn in games.
+    auto& body = go.AddComponent<SkinnedMeshRenderer>();
+    body.size = {0.34f * height, 0.74f * height, 0.28f * height};
+    body.center = {0.0f, 0.37f * height, 0.0f};
+    body.color = shirt;
+    GameObject& head = scene.CreateObject("Head", &go.transform());
+    head.transform().localPosition = {0.0f, 0.71f * height, 0.0f};
+    auto& face = head.AddComponent<MeshRenderer>();
+    face.shape = PrimitiveType::Sphere;
+    face.size = glm::vec3(0.25f * height);
+    face.center = {0.0f, 0.125f * height, 0.0f};
+    face.color = {0.96f, 0.80f, 0.65f, 1.0f};
     return go;
 }
 

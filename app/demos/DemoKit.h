@@ -23,6 +23,11 @@ Velmora::GameObject& Shape(Velmora::Scene& scene, const std::string& name, Velmo
                            glm::vec3 position, glm::vec3 size, glm::vec4 color, bool solid,
                            Velmora::Transform* parent = nullptr);
 
+// A person `height` tall standing at `position` (feet), turned `yaw` degrees: an animator with the character
+// controller, a body the front end draws as a figure posed by it, and a head.
+Velmora::GameObject& Person(Velmora::Scene& scene, const std::string& name, glm::vec3 position, float yaw,
+                            float height, glm::vec4 shirt, Velmora::Transform* parent = nullptr);
+
 // A screen-space canvas covering the screen.
 Velmora::GameObject& ScreenCanvas(Velmora::Scene& scene, const std::string& name, int sortOrder = 0);
 // A rectangle placed by anchors (fractions of the parent) and a size in canvas units.

@@ -99,12 +99,12 @@ private:
                    {0.85f, 0.78f, 0.66f, 1}, false);
         Kit::Shape(scene, "Counter", PrimitiveType::Box, {0, 0.5f, 1.0f}, {4, 1, 0.8f},
                    {0.45f, 0.3f, 0.2f, 1}, false);
-        GameObject& regular = Kit::Shape(scene, "Regular", PrimitiveType::Capsule, {0.8f, 1.0f, -0.5f},
-                                         {0.6f, 2, 0.6f}, {0.3f, 0.6f, 0.9f, 1}, false);
+        GameObject& regular =
+            Kit::Person(scene, "Regular", {0.8f, 0.0f, -0.5f}, -35.0f, 1.75f, {0.3f, 0.6f, 0.9f, 1});
         auto& npc = regular.AddComponent<AIConversant>();
         npc.dialogue = dialogue_;
-        GameObject& barista = Kit::Shape(scene, "Barista", PrimitiveType::Capsule, {-0.6f, 1.0f, 2.0f},
-                                         {0.6f, 2, 0.6f}, {0.9f, 0.5f, 0.3f, 1}, false);
+        GameObject& barista =
+            Kit::Person(scene, "Barista", {-0.6f, 0.0f, 2.0f}, 160.0f, 1.7f, {0.9f, 0.5f, 0.3f, 1});
         auto& conversant = barista.AddComponent<PlayerConversant>();
         conversant.secondsToQuit = 1.5f;
 

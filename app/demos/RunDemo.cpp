@@ -60,6 +60,11 @@ int RunDemo(const DemoOptions& options) {
     if (options.headless) return RunHeadless(*demo, platform);
 
     WindowGameOptions window;
+    if (options.screenshot) {
+        window.screenshot = options.screenshot;
+        window.screenshotSeconds = options.screenshotSeconds;
+        window.beforeFrame = [&demo](Velmora::Scene& scene) { demo->Script(scene); };
+    }
     window.drawUi = [](Velmora::Scene& scene) {
         const auto size = scene.System<Velmora::InputSystem>().screenSize;
         Ui::DrawUiModel(scene, size.x, size.y);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace CoffeeShop::Demos {
@@ -11,6 +12,9 @@ struct DemoOptions {
     bool headless = false;
     std::uint64_t seed = 1;
     std::filesystem::path dataDir; // the run's own folder, never the player's
+    // Screenshot mode: the script plays this many simulated seconds in the window, then the PNG is written.
+    std::optional<std::filesystem::path> screenshot;
+    float screenshotSeconds = 3.0f;
 };
 
 // Plays one kit's demo scene: in a window, or headless for its scripted time, ending with one JSON summary

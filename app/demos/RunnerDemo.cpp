@@ -1,5 +1,6 @@
 #include "app/demos/Demo.h"
 #include "app/demos/DemoKit.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,6 +27,7 @@
 #include "framework/Managers/UIManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -190,6 +192,52 @@ private:
 };
 
 // Runs queued actions in the next frame's Update.
+// Shows the runner's crowd as that many people packed around the leader (a sunflower pattern), walking while
+// the game runs.
+class CrowdView : public Component {
+public:
+    Ref<RunnerPlayer> runner;
+    static constexpr int kMostShown = 300; // past this the label still counts; the screen is full anyway
+
+    CrowdView() { RequestHooks(HookLateUpdate); }
+
+protected:
+    void LateUpdate() override {
+        const RunnerPlayer* r = runner.Get();
+        if (!r) return;
+        const int count = std::clamp(static_cast<int>(r->value), 1, kMostShown);
+        static constexpr std::array<glm::vec4, 5> shirts{{{0.95f, 0.55f, 0.25f, 1},
+                                                          {0.30f, 0.60f, 0.90f, 1},
+                                                          {0.85f, 0.35f, 0.40f, 1},
+                                                          {0.40f, 0.75f, 0.45f, 1},
+                                                          {0.95f, 0.80f, 0.30f, 1}}};
+        while (static_cast<int>(members_.size()) < count) {
+            const int i = static_cast<int>(members_.size());
+            const float radius = 0.42f * std::sqrt(static_cast<float>(i));
+            const float angle = static_cast<float>(i) * 2.39996f;
+            GameObject& person =
+                Kit::Person(scene(), "Member", {}, 0.0f, 1.6f,
+                            shirts[static_cast<std::size_t>(i) % shirts.size()], &transform());
+            person.transform().localPosition = {radius * std::sin(angle), 0.0f,
+                                                -radius * std::abs(std::cos(angle))};
+            members_.emplace_back(&person);
+        }
+        const Managers::GameplayManager* gameplay = gameplay_.Get();
+        const float walk = gameplay && gameplay->IsGameRunning() ? 1.0f : 0.0f;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            GameObject* member = members_[i].Get();
+            if (!member) continue;
+            member->SetActive(static_cast<int>(i) < count);
+            if (auto* animator = member->GetComponent<Animator>()) animator->SetFloat("forward", walk);
+        }
+    }
+    void Awake() override { gameplay_ = scene().FindObjectOfType<Managers::GameplayManager>(true); }
+
+private:
+    std::vector<Ref<GameObject>> members_;
+    Ref<Managers::GameplayManager> gameplay_;
+};
+
 class NextFrameAction : public Component {
 public:
     NextFrameAction() { RequestHooks(HookUpdate); }
@@ -398,6 +446,8 @@ private:
         runner.pads = pads;
         runner.finishZ = level.finishZ;
         runner_ = &runner;
+        runnerObject.GetComponent<MeshRenderer>()->SetEnabled(false); // the crowd draws it
+        runnerObject.AddComponent<CrowdView>().runner = &runner;
 
         GameObject& camera = scene.CreateObject("Camera");
         camera.AddComponent<Camera>();

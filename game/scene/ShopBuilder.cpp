@@ -335,9 +335,11 @@ void ShopBuilder::Machines() {
         auto& product = go.AddComponent<BaseProduct>();
         product.height = cup;
         product.productType = ProductTypeEnum::CoffeeCup;
-        Shape(go, PrimitiveType::Cylinder, {0.2f, cup * 0.9f, 0.2f}, kCupWhite, {0.0f, cup * 0.45f, 0.0f});
+        // A take-away cup: white body, card sleeve, a lid with its sip hole.
+        Shape(go, PrimitiveType::Cylinder, {0.2f, cup * 0.88f, 0.2f}, kCupWhite, {0.0f, cup * 0.44f, 0.0f});
         Shape(go, PrimitiveType::Cylinder, {0.21f, cup * 0.3f, 0.21f}, kCoffee, {0.0f, cup * 0.45f, 0.0f});
-        Shape(go, PrimitiveType::Cylinder, {0.17f, 0.01f, 0.17f}, kCoffee, {0.0f, cup * 0.9f, 0.0f});
+        Shape(go, PrimitiveType::Cylinder, {0.23f, cup * 0.1f, 0.23f}, kLid, {0.0f, cup * 0.93f, 0.0f});
+        Shape(go, PrimitiveType::Cylinder, {0.05f, 0.01f, 0.05f}, kCoffee, {0.05f, cup * 0.98f, 0.0f});
         stats->CountCupMade();
         return go;
     };
@@ -355,8 +357,16 @@ void ShopBuilder::Machines() {
         Shape(body, PrimitiveType::Box, {1.6f, 1.9f, 0.9f}, kMachineRed, {0.0f, 0.95f, 0.0f});
         Part(scene_, body.transform(), "Top", PrimitiveType::Box, {0.0f, 1.9f, 0.0f}, {1.7f, 0.12f, 1.0f},
              kSteel);
-        Part(scene_, body.transform(), "Spout", PrimitiveType::Cylinder, {0.0f, 1.3f, 0.5f},
-             {0.16f, 0.35f, 0.16f}, kSteel);
+        // The brew head reaches out over the cups; its spout points down at them.
+        Part(scene_, body.transform(), "BrewHead", PrimitiveType::Box, {0.0f, 1.3f, 0.7f},
+             {0.45f, 0.2f, 0.6f}, kSteel);
+        Part(scene_, body.transform(), "Spout", PrimitiveType::Cylinder, {0.0f, 1.02f, 0.85f},
+             {0.12f, 0.3f, 0.12f}, {0.25f, 0.25f, 0.28f, 1.0f});
+        Part(scene_, body.transform(), "Screen", PrimitiveType::Box, {0.0f, 1.5f, 0.46f},
+             {0.7f, 0.28f, 0.03f}, {0.15f, 0.2f, 0.25f, 1.0f});
+        for (float x : {-0.5f, 0.5f})
+            Part(scene_, body.transform(), "Button", PrimitiveType::Sphere, {x, 1.55f, 0.47f},
+                 {0.12f, 0.12f, 0.08f}, {0.95f, 0.85f, 0.3f, 1.0f});
         Part(scene_, body.transform(), "Beans", PrimitiveType::Cylinder, {-0.45f, 2.0f, 0.0f},
              {0.45f, 0.5f, 0.45f}, kCoffee);
         GameObject& tray = Part(scene_, go.transform(), "Tray", PrimitiveType::Box, {0.0f, 0.0f, 0.55f},

@@ -192,7 +192,7 @@ void ShopBuilder::Tables() {
         auto& nav = top.AddComponent<Velmora::NavMeshSource>();
         nav.size = solid.size;
         nav.center = solid.center;
-        Shape(top, PrimitiveType::Box, {1.4f, 0.08f, 1.0f}, kWood, {0.0f, 0.78f, 0.0f});
+        Shape(top, PrimitiveType::Cylinder, {1.4f, 0.08f, 1.0f}, kWood, {0.0f, 0.78f, 0.0f});
         Shape(top, PrimitiveType::Cylinder, {0.18f, 0.74f, 0.18f}, kDarkWood, {0.0f, 0.37f, 0.0f});
         Shape(top, PrimitiveType::Cylinder, {0.7f, 0.04f, 0.7f}, kDarkWood, {0.0f, 0.02f, 0.0f});
         GameObject& slots = Child(scene_, "Slots", &go.transform(), {0.0f, 0.82f, 0.0f});
@@ -210,8 +210,13 @@ void ShopBuilder::Tables() {
             const float along = static_cast<float>(i / 2) * 0.0f;
             GameObject& seatObject =
                 Child(scene_, "Seat" + std::to_string(i), &go.transform(), {side * 1.25f, 0.0f, along});
-            Shape(seatObject, PrimitiveType::Box, {0.55f, 0.45f, 0.55f}, kDarkWood,
-                  {side * 0.1f, 0.225f, 0.0f});
+            // A chair: seat, four legs and a back.
+            Shape(seatObject, PrimitiveType::Box, {0.55f, 0.08f, 0.55f}, kDarkWood,
+                  {side * 0.1f, 0.41f, 0.0f});
+            for (float dx : {-0.22f, 0.22f})
+                for (float dz : {-0.22f, 0.22f})
+                    Shape(seatObject, PrimitiveType::Box, {0.06f, 0.38f, 0.06f}, kDarkWood,
+                          {side * 0.1f + dx, 0.19f, dz});
             Shape(seatObject, PrimitiveType::Box, {0.1f, 0.6f, 0.55f}, kDarkWood,
                   {side * 0.35f, 0.75f, 0.0f});
             GameObject& anchor =

@@ -19,6 +19,7 @@ namespace ShopLooks {
 
 inline constexpr glm::vec4 kCupWhite{0.97f, 0.96f, 0.93f, 1.0f};
 inline constexpr glm::vec4 kCoffee{0.42f, 0.26f, 0.15f, 1.0f};
+inline constexpr glm::vec4 kLid{0.90f, 0.88f, 0.84f, 1.0f};
 inline constexpr glm::vec4 kBillGreen{0.30f, 0.70f, 0.35f, 1.0f};
 inline constexpr glm::vec4 kWood{0.62f, 0.43f, 0.27f, 1.0f};
 inline constexpr glm::vec4 kDarkWood{0.40f, 0.27f, 0.18f, 1.0f};
