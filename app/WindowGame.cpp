@@ -1,5 +1,7 @@
 #include "app/WindowGame.h"
 
+#include "app/QuietStderr.h"
+#include "app/audio/MuteToggle.h"
 #include "app/ui/NoticeView.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/SceneView.h"
@@ -94,7 +96,7 @@ public:
         }
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_m) platform_.audio().muted = !platform_.audio().muted;
+            if (e.key.keysym.sym == SDLK_m) AudioOut::ToggleMute(platform_);
             if (e.key.keysym.sym == SDLK_F12) screenshotRequested = true;
             if (input && !window_.WantsKeyboard()) input->KeyDown(MapKey(e.key.keysym.sym));
             break;
@@ -161,6 +163,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::unique_ptr<Window::Window> window;
     try {
+        QuietStderr quiet; // display servers that are not there announce it
         window = std::make_unique<Window::Window>(Window::WindowOptions{
             "Coffee Shop", options.width, options.height, options.screenshot.has_value()});
     } catch (const std::exception& e) {
@@ -188,6 +191,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
             if (options.beforeFrame) options.beforeFrame(*scene);
         }
         platform.scenes().Frame(kStep);
+        if (options.afterStep) options.afterStep(kStep);
     };
 
     if (options.screenshot) {

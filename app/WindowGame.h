@@ -19,6 +19,8 @@ struct WindowGameOptions {
     float screenshotSeconds = 3.0f;
     // Called once per simulated frame before the scene steps (the autopilot drives input here).
     std::function<void(Velmora::Scene&)> beforeFrame;
+    // Called after each simulated step with its length (a screenshot run paces its sound by it).
+    std::function<void(float dt)> afterStep;
     // Screen shake in world units for this frame (haptics in the window); none when unset.
     std::function<float(float dt)> shake;
     // Draws the HUD and panels with ImGui after the 3D view.

@@ -82,7 +82,12 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
     Velmora::PlatformOptions options;
     options.dataPath = dataDir;
     options.haptics = std::move(shake);
-    options.audio = std::make_unique<CoffeeShop::AudioOut::SynthAudio>();
+    // A screenshot run outpaces real time: its sound follows the simulated clock instead.
+    using CoffeeShop::AudioOut::SynthAudio;
+    auto sound =
+        std::make_unique<SynthAudio>(screenshot ? SynthAudio::Pace::Simulation : SynthAudio::Pace::RealTime);
+    SynthAudio* synth = sound.get();
+    options.audio = std::move(sound);
     if (screenshot) {
         // A screenshot is not the player's run: simulated time, which --away moves on.
         auto clock = std::make_unique<Velmora::ManualClock>();
@@ -110,13 +115,16 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
         if (!panelToOpen->empty() && OpenShopPanel(scene, *panelToOpen)) panelToOpen->clear();
         if (autopilotOn) autopilot->Step(scene);
     };
+    if (screenshot) game.afterStep = [synth](float dt) { synth->Advance(dt); };
     game.shake = [haptics](float dt) { return haptics->Take(dt); };
     game.drawUi = [](Velmora::Scene& scene) {
         const auto size = scene.System<Velmora::InputSystem>().screenSize;
         CoffeeShop::Ui::DrawUiModel(scene, size.x, size.y);
         CoffeeShop::Ui::DrawJoystick(scene, size.y);
     };
-    return CoffeeShop::RunWindowGame(platform, game);
+    const int code = CoffeeShop::RunWindowGame(platform, game);
+    synth->Finish();
+    return code;
 }
 
 } // namespace

@@ -1,42 +1,61 @@
 #pragma once
 
+#include "app/audio/Mixer.h"
 #include "engine/platform/Audio.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace CoffeeShop::AudioOut {
 
-// Short synthesised one-shots through SDL audio: no sound files. Clip names map to little tone recipes;
-// unknown names play a soft click. Silent (but harmless) when no audio device opens.
+// The game's sound through an SDL audio device (mono float at 44.1 kHz): the one-shots and the music,
+// mixed by a Mixer. Where no device opens it says so once and stays silent.
+//
+// Pace::RealTime mixes whenever the device asks (the window). Pace::Simulation is for runs that go faster
+// than real time (screenshots): the run calls Advance with each simulated step, the device plays exactly
+// that much, waiting for it when it is ahead, so a capture holds what a player would have heard.
 class SynthAudio final : public Velmora::Audio {
 public:
-    SynthAudio();
+    enum class Pace { RealTime, Simulation };
+    static constexpr int sampleRate = 44100;
+
+    explicit SynthAudio(Pace pace = Pace::RealTime);
     ~SynthAudio() override;
     SynthAudio(const SynthAudio&) = delete;
     SynthAudio& operator=(const SynthAudio&) = delete;
 
     void PlayOneShot(const Velmora::AudioClip& clip, float volume) override;
-    bool IsOpen() const { return device_ != 0; }
+    bool isOpen() const { return device_ != 0; }
 
-    // Renders a clip's samples (mono, float, at the output rate). Public for tests.
-    static std::vector<float> Render(const std::string& clipName, int sampleRate);
+    // Pace::Simulation: mixes `seconds` more of the game's sound for the device (ignored otherwise).
+    void Advance(float seconds);
+    // Pace::Simulation: waits until the device has played all of it (at most the backlog plus 2 s), then
+    // closes it, so a capture ends with the run.
+    void Finish();
+
+protected:
+    void OnSettingsChanged() override;
 
 private:
+    void Open();
+    void Close();
     static void Callback(void* user, std::uint8_t* stream, int length);
-    struct Voice {
-        const std::vector<float>* samples;
-        std::size_t position;
-        float volume;
-    };
+    void Fill(float* out, std::size_t frames);
+
+    Pace pace_;
     std::uint32_t device_ = 0;
-    int sampleRate_ = 44100;
-    std::mutex mutex_; // the SDL audio thread mixes the voices
-    std::vector<Voice> voices_;
-    std::unordered_map<std::string, std::vector<float>> cache_;
+    bool opened_ = false;
+    bool audioInit_ = false;
+    double owed_ = 0.0; // frames of simulated time not yet mixed
+    std::mutex mutex_;  // the SDL audio thread mixes
+    std::condition_variable ready_;
+    bool closing_ = false;
+    Mixer mixer_;
+    std::deque<float> queued_; // Pace::Simulation: mixed, not yet played
+    std::vector<float> block_;
 };
 
 } // namespace CoffeeShop::AudioOut

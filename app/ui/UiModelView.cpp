@@ -3,6 +3,7 @@
 #include "app/window/Fonts.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -97,8 +98,9 @@ void DrawButton(const Velmora::Button& button, const Velmora::Rect& r, const Map
     ImGui::Begin(id.c_str(), nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
-    if (ImGui::InvisibleButton("hit", ImVec2(std::max(1.0f, p1.x - p0.x), std::max(1.0f, p1.y - p0.y))))
-        const_cast<Velmora::Button&>(button).Click();
+    if (ImGui::InvisibleButton("hit", ImVec2(std::max(1.0f, p1.x - p0.x), std::max(1.0f, p1.y - p0.y))) &&
+        const_cast<Velmora::Button&>(button).Click() && button.scene().hasPlatform())
+        button.scene().platform().audio().PlayOneShot({"click"}, 0.6f);
     ImGui::End();
     ImGui::PopStyleVar(2);
 }

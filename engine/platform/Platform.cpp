@@ -16,6 +16,7 @@ Platform::Platform(PlatformOptions options)
     , audio_(options.audio ? std::move(options.audio) : std::make_unique<RecordingAudio>())
     , clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>())
     , scenes_(*this) {
+    audio_->BindPreferences(preferences_);
     if (preferences_.wasDamagedAtLoad() && !preferences_.movedAsideTo().empty())
         notices_.Show("Your settings could not be read and were reset. The old file is kept as " +
                       preferences_.movedAsideTo().filename().string() + ".");

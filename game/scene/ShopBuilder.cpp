@@ -43,6 +43,7 @@
 #include "game/scene/ShopStaff.h"
 #include "game/scene/ShopTimeAway.h"
 #include "game/scene/YieldToPanels.h"
+#include "game/sound/ShopSounds.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stations/GarbageBin.h"
 #include "game/stations/ProductDropArea.h"
@@ -118,6 +119,7 @@ ShopBuilder::ShopBuilder(Velmora::Scene& scene, const ShopData& data)
     , stats_(scene.System<ShopStats>()) {}
 
 void BuildCoffeeShop(Velmora::Scene& scene, const ShopData& data) {
+    scene.System<ShopSounds>();
     ShopBuilder(scene, data).Build();
 }
 
