@@ -1,9 +1,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/progression/OfficeHRUI.h"
 #include "game/progression/OfficeUpgradeUI.h"
-#include "game/autopilot/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "support/SceneFixture.h"
 
