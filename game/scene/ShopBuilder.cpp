@@ -137,26 +137,26 @@ void ShopBuilder::Build() {
     nav.agentRadius = 0.35f;
     nav.agentHeight = 1.8f;
 
-    Managers();
-    Floor();
-    Reserved();
-    Camera();
-    Player();
-    Machines();
-    Tables();
-    Customers();
-    DriveThru();
-    UnlockSpots();
-    Bindings();
-    Tutorial();
+    AddManagers();
+    AddFloor();
+    AddReserved();
+    AddCamera();
+    AddPlayer();
+    AddMachines();
+    AddTables();
+    AddCustomers();
+    AddDriveThru();
+    AddUnlockSpots();
+    BindEvents();
+    AddTutorial();
     BuildShopStaff(scene_, data_.staff);
-    Hud();
-    StartScreen();
+    AddHud();
+    AddStartScreen();
     BuildTimeAway(scene_, tuning_.offline, tuning_.billsPerProduct);
-    Saving(); // last: its load runs when it wakes, and every saveable entity exists by then
+    AddSaving(); // last: its load runs when it wakes, and every saveable entity exists by then
 }
 
-void ShopBuilder::Managers() {
+void ShopBuilder::AddManagers() {
     GameObject& go = scene_.CreateObject("Managers");
     gameplay_ = &go.AddComponent<Velmora::Managers::GameplayManager>();
     auto& ui = go.AddComponent<Velmora::Managers::UIManager>();
@@ -176,7 +176,7 @@ void ShopBuilder::Managers() {
     stats_.Watch(*gameplay_);
 }
 
-void ShopBuilder::Floor() {
+void ShopBuilder::AddFloor() {
     GameObject& floor = scene_.CreateObject("Floor");
     const glm::vec3 size(layout_.floorSize.x, 0.2f, layout_.floorSize.y);
     Shape(floor, PrimitiveType::Box, size, layout_.floorColor, {0.0f, -0.1f, 0.0f});
@@ -236,7 +236,7 @@ void ShopBuilder::Floor() {
     }
 }
 
-void ShopBuilder::Reserved() {
+void ShopBuilder::AddReserved() {
     // Room kept for what comes next; marked faintly on the floor so nobody builds over it.
     GameObject& root = scene_.CreateObject("Reserved");
     for (const auto& area : layout_.reserved) {
@@ -246,7 +246,7 @@ void ShopBuilder::Reserved() {
     }
 }
 
-void ShopBuilder::Camera() {
+void ShopBuilder::AddCamera() {
     GameObject& go = scene_.CreateObject("MainCamera");
     auto& camera = go.AddComponent<Velmora::Camera>();
     camera.fieldOfView = layout_.cameraFieldOfView;
@@ -262,7 +262,7 @@ void ShopBuilder::Camera() {
     go.transform().SetEulerAngles({follow.pitch, follow.yaw, 0.0f});
 }
 
-void ShopBuilder::Player() {
+void ShopBuilder::AddPlayer() {
     GameObject& joystick = scene_.CreateObject("Joystick");
     auto& stick = joystick.AddComponent<FreeJoystick>();
     stick.handleRange = 80.0f;
@@ -328,7 +328,7 @@ void ShopBuilder::Player() {
     if (auto* camera = scene_.FindObjectOfType<FollowCamera>()) camera->SetTarget(&go.transform());
 }
 
-void ShopBuilder::Machines() {
+void ShopBuilder::AddMachines() {
     const float cup = tuning_.cupHeight;
     ShopStats* stats = &stats_;
     Velmora::Prefab cupPrefab = [cup, stats](Velmora::Scene& scene) -> GameObject& {
@@ -379,18 +379,14 @@ void ShopBuilder::Machines() {
         (void)tray;
         machine.productWaitPoint =
             &Child(scene_, "WaitPoint", &go.transform(), {0.0f, 1.2f, 0.2f}).transform();
-        GameObject& slots = Child(scene_, "Output", &go.transform(), {0.0f, 0.62f, 0.55f});
+        // Two rows under the spout.
         const int columns = std::max(1, (m.slots + 1) / 2);
-        for (int i = 0; i < m.slots; ++i) {
-            const float x = (static_cast<float>(i % columns) - (columns - 1) * 0.5f) * 0.32f;
-            const float z = (i / columns == 0 ? -0.15f : 0.15f);
-            Child(scene_, "Slot" + std::to_string(i), &slots.transform(), {x, 0.0f, z});
-        }
-        machine.productPositionsHolder = &slots.transform();
+        machine.productPositionsHolder = &SlotGrid(scene_, go.transform(), "Output", {0.0f, 0.62f, 0.55f},
+                                                   "Slot", m.slots, columns, 2, {0.32f, 0.3f});
     }
 }
 
-void ShopBuilder::Hud() {
+void ShopBuilder::AddHud() {
     Velmora::Canvas& hud = OverlayCanvas(scene_, "Hud", 5);
     GameObject& panel = UiBox(scene_, "Balance", hud.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f},
                               {240.0f, 64.0f});
@@ -406,7 +402,7 @@ void ShopBuilder::Hud() {
     display.currencyText = &label;
 }
 
-void ShopBuilder::StartScreen() {
+void ShopBuilder::AddStartScreen() {
     Velmora::Canvas& screen = OverlayCanvas(scene_, "StartScreen", 10);
     startScreen_ = &screen.gameObject();
     GameObject& shade = UiBox(scene_, "Shade", screen.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
@@ -428,7 +424,7 @@ void ShopBuilder::StartScreen() {
         yield.panels.emplace_back(&panel->gameObject());
 }
 
-void ShopBuilder::Saving() {
+void ShopBuilder::AddSaving() {
     GameObject& go = scene_.CreateObject("Saving");
     go.AddComponent<Velmora::Saving::SavingSystem>();
     go.AddComponent<Velmora::Saving::SavingWrapper>();

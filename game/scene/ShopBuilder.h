@@ -33,21 +33,21 @@ public:
     void Build();
 
 private:
-    void Managers();
-    void Floor();
-    void Player();
-    void Camera();
-    void Machines();
-    void Tables();
-    void Customers();
-    void DriveThru(); // before UnlockSpots: a spot may guard it
-    void UnlockSpots();
-    void Bindings();
-    void Hud();
-    void StartScreen();
-    void Saving();
-    void Reserved();
-    void Tutorial();
+    void AddManagers();
+    void AddFloor();
+    void AddPlayer();
+    void AddCamera();
+    void AddMachines();
+    void AddTables();
+    void AddCustomers();
+    void AddDriveThru(); // before AddUnlockSpots: a spot may guard it
+    void AddUnlockSpots();
+    void BindEvents();
+    void AddHud();
+    void AddStartScreen();
+    void AddSaving();
+    void AddReserved();
+    void AddTutorial();
     std::function<bool()> TutorialCheck(const ShopLayout::TutorialMarker& marker);
 
     Velmora::Scene& scene_;

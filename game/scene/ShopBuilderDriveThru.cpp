@@ -67,7 +67,7 @@ void Problems(const std::vector<std::string>& problems) {
 
 } // namespace
 
-void ShopBuilder::DriveThru() {
+void ShopBuilder::AddDriveThru() {
     const ShopLayout::DriveThru& d = layout_.driveThru;
     if (!d.present) return;
     GameObject& root = Child(scene_, "DriveThru", nullptr, d.station);
@@ -79,17 +79,14 @@ void ShopBuilder::DriveThru() {
     GameObject& counterObject = Piece(scene_, "PackingCounter", at, d.counter, kWood);
     auto& counter = counterObject.AddComponent<ProductDropArea>();
     counter.productType = ProductTypeEnum::CoffeeCup;
-    GameObject& counterSlots = Child(scene_, "Slots", &counterObject.transform(), {0.0f, 0.82f, 0.0f});
-    for (int i = 0; i < 4; ++i)
-        Child(scene_, "Slot" + std::to_string(i), &counterSlots.transform(),
-              {(i % 2 == 0 ? -0.2f : 0.2f), 0.0f, (i < 2 ? -0.15f : 0.15f)});
-    counter.positionsHolder = &counterSlots.transform();
+    counter.positionsHolder = &SlotGrid(scene_, counterObject.transform(), "Slots", {0.0f, kCounterTop, 0.0f},
+                                        "Slot", 4, 2, 2, {0.4f, 0.3f});
     stats_.Watch(counter);
 
     GameObject& pickupObject = Piece(scene_, "PackPickup", at, d.pickup, kSteel);
     auto& pickup = pickupObject.AddComponent<ProductPickupArea>();
     pickup.productHolder =
-        &Child(scene_, "Column", &pickupObject.transform(), {0.0f, 0.82f, 0.0f}).transform();
+        &Child(scene_, "Column", &pickupObject.transform(), {0.0f, kCounterTop, 0.0f}).transform();
 
     GameObject& stationObject = Child(scene_, "PackingStation", &at);
     stationObject.transform().SetPosition(d.station);
@@ -98,7 +95,7 @@ void ShopBuilder::DriveThru() {
     station.dropArea = &counter;
     station.pickupArea = &pickup;
     station.processingPoint =
-        &Child(scene_, "ProcessingPoint", &stationObject.transform(), {0.0f, 0.82f, 0.0f}).transform();
+        &Child(scene_, "ProcessingPoint", &stationObject.transform(), {0.0f, kCounterTop, 0.0f}).transform();
     station.togoPackPrefab = TogoPackPrefab(d.packSlots, 0.08f + tuning_.cupHeight);
     station.productionSpeed = d.productionSpeed;
     GameObject& figure = Child(scene_, "Packer", &stationObject.transform(), {0.0f, 0.0f, 0.75f});
@@ -113,11 +110,8 @@ void ShopBuilder::DriveThru() {
     GameObject& windowObject = Piece(scene_, "LaneWindow", at, d.window, kMachineRed);
     auto& window = windowObject.AddComponent<ProductDropArea>();
     window.productType = ProductTypeEnum::CoffeeToGo;
-    GameObject& windowSlots = Child(scene_, "Slots", &windowObject.transform(), {0.0f, 0.82f, 0.0f});
-    for (int i = 0; i < 2; ++i)
-        Child(scene_, "Slot" + std::to_string(i), &windowSlots.transform(),
-              {(i == 0 ? -0.2f : 0.2f), 0.0f, 0.0f});
-    window.positionsHolder = &windowSlots.transform();
+    window.positionsHolder = &SlotGrid(scene_, windowObject.transform(), "Slots", {0.0f, kCounterTop, 0.0f},
+                                       "Slot", 2, 2, 1, {0.4f, 0.0f});
 
     // Always present, outside the guarded root, so a restore finds it (an empty pile shows nothing).
     GameObject& pileObject = Child(scene_, d.moneyId, nullptr, d.pile);
@@ -132,11 +126,8 @@ void ShopBuilder::DriveThru() {
     pile.moneyPrefab = tablePile->moneyPrefab;
     pile.moneyObjectAmount = tuning_.billsPerPack;
     pile.maxRotation = tuning_.billMaxRotation;
-    GameObject& cells = Child(scene_, "Cells", &pileObject.transform(), {0.0f, 0.02f, 0.0f});
-    for (int i = 0; i < 4; ++i)
-        Child(scene_, "Cell" + std::to_string(i), &cells.transform(),
-              {(i % 2 == 0 ? -0.25f : 0.25f), 0.0f, (i < 2 ? -0.2f : 0.2f)});
-    pile.moneyPositionsHolder = &cells.transform();
+    pile.moneyPositionsHolder = &SlotGrid(scene_, pileObject.transform(), "Cells", {0.0f, 0.02f, 0.0f},
+                                          "Cell", 4, 2, 2, {0.5f, 0.4f});
     pileObject.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = d.moneyId;
     GameObject& mat = Part(scene_, at, "PileMat", PrimitiveType::Box, {}, {1.2f, 0.015f, 0.8f}, kBillGreen);
     mat.transform().SetPosition(d.pile);
@@ -147,7 +138,7 @@ void ShopBuilder::DriveThru() {
     road.transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(span.x, span.z)), 0.0f});
     road.transform().localScale = {1.0f, 1.0f, (glm::length(span) + 4.0f) / 1.0f};
 
-    auto& lane = root.AddComponent<::DriveThru>();
+    auto& lane = root.AddComponent<DriveThru>();
     lane.productDropArea = &window;
     lane.moneyZone = &pile;
     for (const glm::vec4& color : d.cars)
@@ -163,7 +154,7 @@ void ShopBuilder::DriveThru() {
     lane.endPoint = point("CarEnd", d.end);
     Problems(lane.Validate());
 
-    const Velmora::Ref<::DriveThru> laneRef(lane);
+    const Velmora::Ref<DriveThru> laneRef(lane);
     stats_.packsSold = [laneRef] { return laneRef ? laneRef->packsSold : 0; };
 }
 
@@ -206,7 +197,7 @@ std::function<bool()> ShopBuilder::TutorialCheck(const ShopLayout::TutorialMarke
     return {};
 }
 
-void ShopBuilder::Tutorial() {
+void ShopBuilder::AddTutorial() {
     const ShopLayout::Tutorial& t = layout_.tutorial;
     if (t.id.empty()) return;
     GameObject& go = scene_.CreateObject("Tutorial");

@@ -168,7 +168,7 @@ Velmora::ParticleSystem& Confetti(Velmora::Scene& scene, Transform& parent, glm:
 
 } // namespace
 
-void ShopBuilder::Tables() {
+void ShopBuilder::AddTables() {
     GameObject& shopObject = scene_.CreateObject("Shop");
     auto& shop = shopObject.AddComponent<Shop>();
     shop.currentPrice = tuning_.price;
@@ -195,12 +195,8 @@ void ShopBuilder::Tables() {
         Shape(top, PrimitiveType::Cylinder, {1.4f, 0.08f, 1.0f}, kWood, {0.0f, 0.78f, 0.0f});
         Shape(top, PrimitiveType::Cylinder, {0.18f, 0.74f, 0.18f}, kDarkWood, {0.0f, 0.37f, 0.0f});
         Shape(top, PrimitiveType::Cylinder, {0.7f, 0.04f, 0.7f}, kDarkWood, {0.0f, 0.02f, 0.0f});
-        GameObject& slots = Child(scene_, "Slots", &go.transform(), {0.0f, 0.82f, 0.0f});
-        for (int i = 0; i < 4; ++i)
-            Child(scene_, "Slot" + std::to_string(i), &slots.transform(),
-                  {(static_cast<float>(i % 2) - 0.5f) * 0.34f, 0.0f,
-                   (static_cast<float>(i / 2) - 0.5f) * 0.3f});
-        counter.positionsHolder = &slots.transform();
+        counter.positionsHolder = &SlotGrid(scene_, go.transform(), "Slots", {0.0f, kCounterTop, 0.0f},
+                                            "Slot", 4, 2, 2, {0.34f, 0.3f});
         stats_.Watch(counter);
 
         // Seats on both long sides, facing the table.
@@ -235,12 +231,8 @@ void ShopBuilder::Tables() {
         money.moneyPrefab = BillPrefab();
         money.moneyObjectAmount = tuning_.billsPerProduct;
         money.maxRotation = tuning_.billMaxRotation;
-        GameObject& cells = Child(scene_, "Cells", &pile.transform(), {0.0f, 0.02f, 0.0f});
-        for (int i = 0; i < 4; ++i)
-            Child(
-                scene_, "Cell" + std::to_string(i), &cells.transform(),
-                {(static_cast<float>(i % 2) - 0.5f) * 0.5f, 0.0f, (static_cast<float>(i / 2) - 0.5f) * 0.3f});
-        money.moneyPositionsHolder = &cells.transform();
+        money.moneyPositionsHolder =
+            &SlotGrid(scene_, pile.transform(), "Cells", {0.0f, 0.02f, 0.0f}, "Cell", 4, 2, 2, {0.5f, 0.3f});
         pile.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = t.moneyId;
         Part(scene_, go.transform(), "PileMat", PrimitiveType::Box, kPileOffset, {1.2f, 0.015f, 0.8f},
              {0.82f, 0.78f, 0.62f, 1.0f});
@@ -260,7 +252,7 @@ void ShopBuilder::Tables() {
     }
 }
 
-void ShopBuilder::Customers() {
+void ShopBuilder::AddCustomers() {
     Shop* shop = scene_.FindObjectOfType<Shop>();
     GameObject& queueObject = scene_.CreateObject("CustomerLine");
     auto& path = queueObject.AddComponent<Velmora::AI::Path>();
@@ -287,7 +279,7 @@ void ShopBuilder::Customers() {
     exit.AddComponent<ExitPosition>();
 }
 
-void ShopBuilder::UnlockSpots() {
+void ShopBuilder::AddUnlockSpots() {
     for (const auto& s : layout_.unlockSpots) {
         GameObject& go = Child(scene_, s.id, nullptr, s.position);
         Trigger(go, {1.6f, 2.0f, 1.6f}, ShopLayers::kZones);
@@ -333,7 +325,7 @@ void ShopBuilder::UnlockSpots() {
     }
 }
 
-void ShopBuilder::Bindings() {
+void ShopBuilder::BindEvents() {
     // Names were checked with the data; a miss here is a builder bug, not bad data.
     std::map<std::string, Ref<EntityUnlocker>> spots;
     std::map<std::string, Ref<Table>> tables;

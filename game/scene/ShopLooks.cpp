@@ -14,6 +14,18 @@ Velmora::GameObject& Child(Velmora::Scene& scene, const std::string& name, Velmo
     return go;
 }
 
+Velmora::Transform& SlotGrid(Velmora::Scene& scene, Velmora::Transform& parent, const std::string& name,
+                             glm::vec3 local, const std::string& slotName, int count, int columns, int rows,
+                             glm::vec2 pitch) {
+    Velmora::Transform& holder = Child(scene, name, &parent, local).transform();
+    for (int i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i % columns) - static_cast<float>(columns - 1) * 0.5f) * pitch.x;
+        const float z = (static_cast<float>(i / columns) - static_cast<float>(rows - 1) * 0.5f) * pitch.y;
+        Child(scene, slotName + std::to_string(i), &holder, {x, 0.0f, z});
+    }
+    return holder;
+}
+
 Velmora::MeshRenderer& Shape(Velmora::GameObject& object, Velmora::PrimitiveType shape, glm::vec3 size,
                              glm::vec4 color, glm::vec3 center) {
     auto& r = object.AddComponent<Velmora::MeshRenderer>();

@@ -2,6 +2,7 @@
 
 #include "engine/render/PrimitiveType.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -30,9 +31,17 @@ inline constexpr glm::vec4 kSkin{0.96f, 0.80f, 0.65f, 1.0f};
 inline constexpr glm::vec4 kUnlockBlue{0.25f, 0.55f, 0.95f, 0.9f};
 inline constexpr glm::vec4 kAngry{0.90f, 0.15f, 0.10f, 1.0f};
 
+// Height above its base at which a counter's top holds items (its block is 0.8 tall plus the top board).
+inline constexpr float kCounterTop = 0.82f;
+
 // A child object (or a root one when parent is null) at a local position.
 Velmora::GameObject& Child(Velmora::Scene& scene, const std::string& name, Velmora::Transform* parent,
                            glm::vec3 local = glm::vec3(0.0f));
+// A holder "name" at `local` with `count` empty slots ("<slotName>0", ...), filled row by row on a grid of
+// `columns` x `rows` cells `pitch` apart (x, then z), centred on the holder.
+Velmora::Transform& SlotGrid(Velmora::Scene& scene, Velmora::Transform& parent, const std::string& name,
+                             glm::vec3 local, const std::string& slotName, int count, int columns, int rows,
+                             glm::vec2 pitch);
 // A renderer on `object`: `size` is the primitive's full extent, `center` its middle in local space.
 Velmora::MeshRenderer& Shape(Velmora::GameObject& object, Velmora::PrimitiveType shape, glm::vec3 size,
                              glm::vec4 color, glm::vec3 center = glm::vec3(0.0f));
