@@ -110,11 +110,12 @@ bool AIMovement::OnPositionReached() {
     if (agent->remainingDistance() > agent->stoppingDistance) return false;
     const glm::vec3 v = agent->velocity();
     if (glm::dot(v, v) > 0.0f) return false;
-    if (currentDestination && onDestinationReached.subscriberCount() > 0) {
+    if (currentDestination) {
         const glm::vec3 reached = *currentDestination;
+        // Emptied first, so a move started by a subscriber is the one held.
+        currentDestination.reset();
         onDestinationReached.Raise(reached);
     }
-    currentDestination.reset();
     return true;
 }
 

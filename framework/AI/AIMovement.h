@@ -28,10 +28,11 @@ public:
     bool canMoveBetweenNavMeshes = false; // scene-set: accept targets on another navigation area
     Ref<NavMeshAgent> navMeshAgent;       // found at creation
     Ref<Animations::AnimationController> animationController; // found at creation
-    // The target of the last accepted move; emptied after its announcement and by Stop.
+    // The target of the last accepted move; emptied when its arrival is announced and by Stop.
     std::optional<glm::vec3> currentDestination;
     float movementSpeed = 0.0f; // base speed, units per second; the agent's speed at creation
-    // Raised once when the agent has arrived, with the destination that was held, before it is emptied.
+    // Raised once when the agent has arrived, with the destination that was held, after it is emptied: a
+    // subscriber may send the agent on.
     Event<glm::vec3> onDestinationReached;
 
     AIMovement();

@@ -60,10 +60,10 @@ Routine LeaderboardManager::Toggle(bool isActive, bool isDrawing) {
 void LeaderboardManager::ScrollPlayerToTop() {
     Managers::PlayerRecordsManager& records = Records();
     const int newScore = records.GetSavedScore();
-    // A fixed 4 places, whatever playerRowPosition is; saturated rather than wrapped.
+    // A fixed 4 places, whatever playerRowPosition is; never above first place, saturated rather than
+    // wrapped.
     const std::int64_t wide = std::int64_t{currentPlayerRank} - randomChangeAmount + 4;
-    const int newRank = static_cast<int>(
-        std::clamp<std::int64_t>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const int newRank = static_cast<int>(std::clamp<std::int64_t>(wide, 1, std::numeric_limits<int>::max()));
     records.SetRank(newRank);
     View().ScrollPlayerToTop(newScore, newRank);
 }

@@ -320,7 +320,7 @@ void ShopBuilder::AddUnlockSpots() {
         auto& display = label.AddComponent<UnlockPriceDisplay>();
         display.priceText = &price;
         spot.priceDisplay = &display;
-        stats_.WatchUnlocks(spot.onUnlocked);
+        stats_.Watch(spot);
         spots_.push_back(&go);
     }
 }

@@ -7,6 +7,7 @@
 #include "game/customers/CustomerQueue.h"
 #include "game/customers/CustomersManager.h"
 #include "game/products/BaseProduct.h"
+#include "game/progression/EntityUnlocker.h"
 #include "game/stations/ProductDropArea.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void ShopStats::Watch(Velmora::Currency::CurrencyManager& currency) {
 }
 
 void ShopStats::Watch(Velmora::Managers::GameplayManager& gameplay) {
-    pendingStart_ = &gameplay.onGameStarted;
+    pendingStart_ = &gameplay;
 }
 
 void ShopStats::Watch(ProductDropArea& counter) {
@@ -61,8 +62,8 @@ void ShopStats::ScanCustomers() {
         });
 }
 
-void ShopStats::WatchUnlocks(Velmora::Event<>& onUnlocked) {
-    pendingUnlocks_.push_back(&onUnlocked);
+void ShopStats::Watch(EntityUnlocker& spot) {
+    pendingUnlocks_.emplace_back(&spot);
 }
 
 void ShopStats::OnBalance(std::int32_t from, std::int32_t to) {
@@ -111,17 +112,18 @@ void ShopStats::EndOfFrame(Velmora::Scene&) {
             connections_.emplace_back(
                 c->onCurrencyUpdated.Connect([this](std::int32_t a, std::int32_t b) { OnBalance(a, b); }));
         }
-        for (Velmora::Event<>* e : pendingUnlocks_)
-            connections_.emplace_back(e->Connect([this] {
-                ++summary_.unlocks;
-                if (!summary_.firstUnlockAt) summary_.firstUnlockAt = Now();
-            }));
+        for (const auto& ref : pendingUnlocks_)
+            if (EntityUnlocker* spot = ref.Get())
+                connections_.emplace_back(spot->onUnlocked.Connect([this] {
+                    ++summary_.unlocks;
+                    if (!summary_.firstUnlockAt) summary_.firstUnlockAt = Now();
+                }));
         pendingUnlocks_.clear();
-        if (pendingStart_)
-            connections_.emplace_back(pendingStart_->Connect([this] {
+        if (auto* gameplay = pendingStart_.Get())
+            connections_.emplace_back(gameplay->onGameStarted.Connect([this] {
                 if (!summary_.gameStartedAt) summary_.gameStartedAt = Now();
             }));
-        pendingStart_ = nullptr;
+        pendingStart_ = {};
         lastGrowth_ = Now();
         // Cups already on counters (none in a fresh shop) are not this run's.
         for (const auto& ref : counters_)

@@ -23,6 +23,7 @@ class GameplayManager;
 
 class BaseProduct;
 class CustomersManager;
+class EntityUnlocker;
 class ProductDropArea;
 
 // Counts what happens in the shop by watching it: balance changes, cups made (the cup template reports each
@@ -58,8 +59,8 @@ public:
     void Watch(Velmora::Managers::GameplayManager& gameplay);
     void Watch(ProductDropArea& counter);
     void Watch(CustomersManager& customers); // a customer counts as served at its first cup
-    void WatchUnlocks(Velmora::Event<>& onUnlocked);
-    std::function<int()> tablesOpen; // set by the builder; 0 when unset
+    void Watch(EntityUnlocker& spot);        // counted when it unlocks
+    std::function<int()> tablesOpen;         // set by the builder; 0 when unset
     std::function<int()> staffCount;
     std::function<int()> upgradesBought;
     std::function<int()> packsSold;    // 0 when unset (no drive-thru)
@@ -90,8 +91,9 @@ private:
     std::map<std::uint64_t, float> useTimers_; // seated customers: their product timer last frame
     std::set<std::uint64_t> served_;
     std::vector<Velmora::ScopedConnection> connections_;
-    std::vector<Velmora::Event<>*> pendingUnlocks_;
-    Velmora::Event<>* pendingStart_ = nullptr;
+    // Connected when counting begins, if they still exist then.
+    std::vector<Velmora::Ref<EntityUnlocker>> pendingUnlocks_;
+    Velmora::Ref<Velmora::Managers::GameplayManager> pendingStart_;
     bool counting_ = false;
     Summary summary_;
     std::vector<Row> rows_;

@@ -71,10 +71,13 @@ private:
 };
 
 // Records each raise of an event with its arguments.
+// Records each raise of an event. Its handler holds `this`, so it stays where it was made.
 template <class... Args> class EventWatcher {
 public:
     explicit EventWatcher(Event<Args...>& event)
         : connection_(event.Connect([this](Args... args) { calls.emplace_back(args...); })) {}
+    EventWatcher(const EventWatcher&) = delete;
+    EventWatcher& operator=(const EventWatcher&) = delete;
     std::vector<std::tuple<std::decay_t<Args>...>> calls;
     std::size_t count() const { return calls.size(); }
 

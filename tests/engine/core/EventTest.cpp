@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Velmora;
 
 namespace {
+
+// A moved watcher would leave its handler writing to the old address.
+static_assert(!std::is_move_constructible_v<Testing::EventWatcher<int>>);
+static_assert(!std::is_move_assignable_v<Testing::EventWatcher<int>>);
 
 TEST(EventTest, RaisesInSubscriptionOrderWithArguments) {
     Event<int, std::string> event;

@@ -85,24 +85,27 @@ TEST_F(AIMovementTest, PauseKeepsTheDestinationResumeWalksOnStopForgetsIt) {
     EXPECT_EQ(reached.count(), 1u);
 }
 
-TEST_F(AIMovementTest, ASubscriberSendingItOnFromTheAnnouncementIsNotAnnouncedAgain) {
+TEST_F(AIMovementTest, AMoveStartedFromTheAnnouncementIsHeldAnnouncedAndResumable) {
     AIMovement& m = Walker({-6, 0, 0});
-    int calls = 0;
-    auto c = m.onDestinationReached.Connect([&](glm::vec3) {
-        ++calls;
-        m.MoveTo({6, 0, 4}, 0.0f, 1.0f);
+    EventWatcher<glm::vec3> reached(m.onDestinationReached);
+    const glm::vec3 next{6, 0, 4};
+    auto c = m.onDestinationReached.Connect([&](glm::vec3 at) {
+        if (at != next) m.MoveTo(next, 0.0f, 1.0f);
     });
     Frames(1);
     m.MoveTo({-2, 0, 0}, 0.0f, 1.0f);
-    ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 10.0f));
-    EXPECT_FALSE(m.currentDestination.has_value()) << "emptied after the announcement";
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return Flat(m.transform().position(), {6, 0, 4}) < 0.06f && !m.IsMoving();
-        },
-        10.0f));
+    ASSERT_TRUE(RunUntil([&] { return reached.count() > 0; }, 10.0f));
+    ASSERT_EQ(m.currentDestination, std::optional<glm::vec3>(next)) << "the chained move is held";
+    Seconds(0.5f);
+    m.Pause();
+    Seconds(1.0f);
+    m.Resume();
+    ASSERT_TRUE(RunUntil([&] { return reached.count() > 1; }, 10.0f));
+    EXPECT_EQ(std::get<0>(reached.calls[1]), next);
+    EXPECT_LT(Flat(m.transform().position(), next), 0.06f);
+    EXPECT_FALSE(m.currentDestination.has_value());
     Frames(30);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(reached.count(), 2u);
 }
 
 TEST_F(AIMovementTest, SubscribersLeavingDuringTheAnnouncementAreAllCalledOnce) {

@@ -167,6 +167,16 @@ TEST_F(LeaderboardTest, RanksOfZeroAndBelowAreShownAsTheyAre) {
               (std::vector<std::string>{"#-4", "#-3", "#-2", "#-1", "#0", "#1", "#2 *you", "#3", "#4"}));
 }
 
+TEST_F(LeaderboardTest, AClimbPastTheTopStopsAtFirstPlace) {
+    prefs().SetInt("player_rank", 2);
+    Build(Content(0, 1, 10, 11)); // 2 - 10 + 4 would be -4
+    Frames(1);
+    board.manager->ToggleLeaderboard(true, true);
+    Seconds(8.0f);
+    EXPECT_EQ(prefs().GetInt("player_rank"), 1);
+    EXPECT_EQ(board.view->playerScoreRow->rankText->text, "#1");
+}
+
 TEST(LeaderboardContentTest, EmptyNameOrFlagListsAndBadRangesAreRejectedWhenLoaded) {
     const auto good = nlohmann::json::parse(R"({"names": ["A"], "flags": [{"code": "NL", "color": "#ff0000"}],
                                                 "initialRank": [100, 200], "rankChange": [6, 15]})");
