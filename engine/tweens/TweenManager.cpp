@@ -436,7 +436,12 @@ void TweenManager::AfterUpdate(Scene& scene) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t index = roots_[i];
         Record& r = records_[index];
-        if (r.killed || r.paused || r.parent != kNoTween) continue;
+        if (r.killed || r.parent != kNoTween) continue;
+        if (r.paused) {
+            // Nothing else would ever end a paused tween whose target has gone.
+            if (TargetGone(r)) MarkKilled(index);
+            continue;
+        }
         r.elapsed += dt;
         if (r.elapsed < r.delay) continue;
         Drive(index, r.elapsed, r);
@@ -447,6 +452,13 @@ void TweenManager::AfterUpdate(Scene& scene) {
     for (std::uint32_t index : graveyard_)
         Recycle(index);
     graveyard_.clear();
+}
+
+bool TweenManager::TargetGone(const Record& r) const {
+    if (r.target.index != 0 && !Object::Resolve(r.target)) return true;
+    for (std::uint32_t child : r.children)
+        if (TargetGone(records_[child])) return true;
+    return false;
 }
 
 template <class F> int TweenManager::ForEachRootOf(const Object& target, F&& action) {

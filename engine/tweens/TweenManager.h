@@ -71,6 +71,7 @@ private:
     bool CaptureStart(Record& r);
     void Finish(std::uint32_t index);
     void MarkKilled(std::uint32_t index);
+    bool TargetGone(const Record& r) const; // its own target or any child's
     template <class F> int ForEachRootOf(const Object& target, F&& action);
 
     Scene& scene_;

@@ -17,6 +17,22 @@ namespace {
 std::uint64_t Key(const Velmora::Object& o) {
     return (std::uint64_t(o.handle().index) << 32) | o.handle().generation;
 }
+bool IsGone(std::uint64_t key) {
+    return Velmora::Object::Resolve({std::uint32_t(key >> 32), std::uint32_t(key)}) == nullptr;
+}
+// Keys of objects that left without saying so (a customer gone while seated, a sold cup) would stay for good.
+// A dead object's key never comes back (its handle's generation has moved on), so dropping them changes no
+// count; sweeping only once the set has doubled keeps the cost flat.
+template <class Keys> void SweepDead(Keys& keys, std::size_t& sweepAt) {
+    if (keys.size() <= sweepAt) return;
+    std::erase_if(keys, [](const auto& e) {
+        if constexpr (requires { e.first; })
+            return IsGone(e.first);
+        else
+            return IsGone(e);
+    });
+    sweepAt = std::max<std::size_t>(64, 2 * keys.size());
+}
 } // namespace
 
 double ShopStats::Now() const {
@@ -56,10 +72,8 @@ void ShopStats::ScanCustomers() {
             ++summary_.customersServed;
         it->second = c->productUserTimer;
     }
-    if (served_.size() > 4096)
-        std::erase_if(served_, [](std::uint64_t k) {
-            return Velmora::Object::Resolve({std::uint32_t(k >> 32), std::uint32_t(k)}) == nullptr;
-        });
+    SweepDead(useTimers_, sweepTimersAt_);
+    SweepDead(served_, sweepServedAt_);
 }
 
 void ShopStats::Watch(EntityUnlocker& spot) {
@@ -91,12 +105,7 @@ void ShopStats::ScanCounters() {
             if (!summary_.firstServedAt) summary_.firstServedAt = Now();
         }
     }
-    // Cups leave counters for good: forget the dead ones now and then.
-    if (seenOnCounters_.size() > 4096) {
-        std::erase_if(seenOnCounters_, [](std::uint64_t k) {
-            return Velmora::Object::Resolve({std::uint32_t(k >> 32), std::uint32_t(k)}) == nullptr;
-        });
-    }
+    SweepDead(seenOnCounters_, sweepCupsAt_);
 }
 
 void ShopStats::FixedStep(Velmora::Scene&) {

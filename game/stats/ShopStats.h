@@ -90,6 +90,7 @@ private:
     Velmora::Ref<CustomersManager> customers_;
     std::map<std::uint64_t, float> useTimers_; // seated customers: their product timer last frame
     std::set<std::uint64_t> served_;
+    std::size_t sweepCupsAt_ = 64, sweepTimersAt_ = 64, sweepServedAt_ = 64;
     std::vector<Velmora::ScopedConnection> connections_;
     // Connected when counting begins, if they still exist then.
     std::vector<Velmora::Ref<EntityUnlocker>> pendingUnlocks_;

@@ -1,3 +1,4 @@
+#include "engine/tweens/TweenManager.h"
 #include "engine/tweens/Tweens.h"
 #include "support/SceneFixture.h"
 
@@ -93,6 +94,11 @@ TEST_F(TransformTweenTest, DeadTargetStopsSilently) {
         Tweens::CreateSequence(scene()).Append(Tweens::Scale(item.transform(), 2.0f, 1.0f)).OnComplete([&] {
             ++callbacks;
         });
+    // Paused ones too: nothing would ever play them again.
+    Tween paused = Tweens::Move(item.transform(), {1, 0, 0}, 1.0f).OnComplete([&] { ++callbacks; });
+    paused.Pause();
+    Sequence pausedSeq = Tweens::CreateSequence(scene()).Append(Tweens::Scale(item.transform(), 3.0f, 1.0f));
+    pausedSeq.Pause();
     scene().Destroy(item);
     Frames(1, 0.25f); // the object dies at the end of this frame
     const int before = callbacks;
@@ -100,6 +106,9 @@ TEST_F(TransformTweenTest, DeadTargetStopsSilently) {
     EXPECT_EQ(callbacks, before);
     EXPECT_FALSE(t.isActive());
     EXPECT_FALSE(s.isActive());
+    EXPECT_FALSE(paused.isActive());
+    EXPECT_FALSE(pausedSeq.isActive());
+    EXPECT_EQ(scene().System<TweenManager>().activeCount(), 0u);
     t.Complete(); // a handle that outlived its tween is harmless
     t.Kill();
     EXPECT_EQ(callbacks, before);
