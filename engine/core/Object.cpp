@@ -1,54 +1,51 @@
 #include "engine/core/Object.h"
 
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace Velmora {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+std::vector<std::uint32_t>& FreeList() {
+    static auto* freeList = new std::vector<std::uint32_t>; // never freed, like the table
+    return *freeList;
+}
 
-struct HandleTable {
-    std::vector<Slot> slots{Slot{}}; // slot 0 is the null handle
-    std::vector<std::uint32_t> freeList;
-};
-
-HandleTable& Table() {
-    static HandleTable table;
-    return table;
+std::uint32_t NewSlot() {
+    detail::HandleTable& table = detail::handleTable;
+    if (table.size == table.capacity) {
+        const std::uint32_t capacity = table.capacity ? table.capacity * 2 : 1024;
+        void* grown = std::realloc(static_cast<void*>(table.slots), sizeof(detail::HandleSlot) * capacity);
+        if (!grown) throw std::bad_alloc();
+        table.slots = static_cast<detail::HandleSlot*>(grown);
+        table.capacity = capacity;
+    }
+    if (table.size == 0) table.slots[table.size++] = detail::HandleSlot{}; // slot 0: the null handle
+    table.slots[table.size] = detail::HandleSlot{};
+    return table.size++;
 }
 
 } // namespace
 
 Object::Object() {
-    HandleTable& table = Table();
+    std::vector<std::uint32_t>& freeList = FreeList();
     std::uint32_t index;
-    if (!table.freeList.empty()) {
-        index = table.freeList.back();
-        table.freeList.pop_back();
+    if (!freeList.empty()) {
+        index = freeList.back();
+        freeList.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(table.slots.size());
-        table.slots.emplace_back();
+        index = NewSlot();
     }
-    table.slots[index].object = this;
-    handle_ = Handle{index, table.slots[index].generation};
+    detail::handleTable.slots[index].object = this;
+    handle_ = Handle{index, detail::handleTable.slots[index].generation};
 }
 
 Object::~Object() {
-    HandleTable& table = Table();
-    Slot& slot = table.slots[handle_.index];
+    detail::HandleSlot& slot = detail::handleTable.slots[handle_.index];
     slot.object = nullptr;
     ++slot.generation;
-    table.freeList.push_back(handle_.index);
-}
-
-Object* Object::Resolve(Handle handle) {
-    const HandleTable& table = Table();
-    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+    FreeList().push_back(handle_.index);
 }
 
 } // namespace Velmora

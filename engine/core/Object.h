@@ -4,6 +4,8 @@
 
 namespace Velmora {
 
+class Object;
+
 // Index + generation into the process-wide handle table. A handle whose object has been deleted never
 // resolves again, even after its slot is reused.
 struct Handle {
@@ -11,6 +13,21 @@ struct Handle {
     std::uint32_t generation = 0;
     friend bool operator==(Handle, Handle) = default;
 };
+
+namespace detail {
+struct HandleSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Constant-initialised and never freed: resolving needs no guard, and objects that outlive other statics can
+// still leave it. Slot 0 holds no object, so the null handle resolves to null without a test of its own.
+struct HandleTable {
+    HandleSlot* slots = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t capacity = 0;
+};
+inline constinit HandleTable handleTable;
+} // namespace detail
 
 // Base of everything a Ref can point at (scene objects and components). Not copyable or movable: the handle
 // names this exact address. Main thread only.
@@ -24,7 +41,12 @@ public:
     Handle handle() const { return handle_; }
 
     // The live object behind a handle, or null once it has been deleted.
-    static Object* Resolve(Handle handle);
+    static Object* Resolve(Handle handle) {
+        const detail::HandleTable& table = detail::handleTable;
+        if (handle.index >= table.size) return nullptr;
+        const detail::HandleSlot& slot = table.slots[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
 
 private:
     Handle handle_;
