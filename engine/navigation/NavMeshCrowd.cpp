@@ -300,6 +300,13 @@ void NavMesh::Impl::PreStep(NavMeshAgent& a) {
     } else if (!a.isStopped && !a.requested_ && walking) {
         Request(a);
     }
+    // An agent with nowhere to go wants no velocity, so sampling one for it is wasted; walkers still steer
+    // round it and collisions still push it aside.
+    unsigned char& flags = crowd->getEditableAgent(a.crowdIndex_)->params.updateFlags;
+    if (a.requested_ && a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance)
+        flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+        flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
 }
 
 void NavMesh::Impl::PostStep(NavMeshAgent& a, float dt) {
