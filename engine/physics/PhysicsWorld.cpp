@@ -144,6 +144,7 @@ btTransform PhysicsWorld::Impl::BulletPose(const Body& b, const glm::vec3& posit
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
+    b.restingProxy = nullptr;
     if (!b.object) return;
     if (btRigidBody* rb = b.rigid(); rb && b.rigidbody && b.signature.kind == BodyKind::Dynamic) {
         b.rigidbody->velocity_ = ToGlm(rb->getLinearVelocity());
@@ -216,12 +217,30 @@ void PhysicsWorld::Impl::BuildPending() {
     pending.clear();
 }
 
+void PhysicsWorld::Impl::World::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+        Body* b = BodyOf(object);
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (b && b->restingProxy == proxy) {
+            m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+            continue;
+        }
+        updateSingleAabb(object);
+        if (b && b->signature.kind == BodyKind::Static && !b->moved) b->restingProxy = proxy;
+    }
+}
+
 void PhysicsWorld::Impl::Sync() {
     pending.clear();
     if (matrixChanged) {
         matrixChanged = false;
         for (auto& b : bodies)
-            if (b->object) world.refreshBroadphaseProxy(b->object.get());
+            if (b->object) {
+                world.refreshBroadphaseProxy(b->object.get());
+                b->restingProxy = nullptr;
+            }
     }
     const btVector3 gravity = ToBt(owner.gravity);
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -244,6 +263,7 @@ void PhysicsWorld::Impl::Sync() {
                 world.updateSingleAabb(b.object.get());
                 if (!b.moved && b.signature.kind == BodyKind::Static) {
                     b.moved = true; // zones may see it now: pair it again
+                    b.restingProxy = nullptr;
                     world.refreshBroadphaseProxy(b.object.get());
                 }
             }

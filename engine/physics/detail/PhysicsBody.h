@@ -44,6 +44,9 @@ struct Body {
     std::size_t index = 0; // in the world's body list
     bool controller = false;
     bool moved = false; // a static collider whose Transform has been moved since it joined
+    // The broadphase proxy whose box is final: set once a never-moved static has had its box worked out with
+    // its current proxy; cleared whenever the proxy is made again.
+    const btBroadphaseProxy* restingProxy = nullptr;
 
     // Whether trigger zones can see it: static colliders count once they have moved.
     bool moves() const { return signature.kind != BodyKind::Static || moved; }
