@@ -68,9 +68,9 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     // Static colliders that have never moved rest: their boxes are not worked out again each step. They still
-    // go through the broadphase's own per-step bookkeeping with the box it already holds, in the same order as
-    // before, so its trees and the order pairs are found in stay exactly what they were; letting them drop out
-    // of it (Bullet's sleeping statics) reorders pairs and changes play.
+    // go through the broadphase's own per-step bookkeeping with the box it already holds, in the same order
+    // as before, so its trees and the order pairs are found in stay exactly what they were; letting them drop
+    // out of it (Bullet's sleeping statics) reorders pairs and changes play.
     struct World final : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void updateAabbs() override;
