@@ -1,11 +1,13 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <vector>
 
 using namespace Velmora;
@@ -66,6 +68,42 @@ void BM_FixedStep500TriggerBodies50Zones(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(callbacks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FixedStep500TriggerBodies50Zones)->Unit(benchmark::kMicrosecond);
+
+// The shop's pattern: many still colliders two levels under moved parents (tables, counters, piles), a few
+// walkers that move every step. The step's cost is mostly finding what moved.
+void BM_FixedStep1000NestedStaticsSixWalkers(benchmark::State& state) {
+    Scene scene;
+    for (int g = 0; g < 100; ++g) {
+        GameObject& group = scene.CreateObject("group");
+        group.transform().SetPosition({(g % 10) * 4.0f, 0, (g / 10) * 4.0f});
+        group.transform().SetEulerAngles({0, 15.0f * static_cast<float>(g % 6), 0});
+        GameObject& table = scene.CreateObject("table", &group.transform());
+        table.transform().localPosition = {0.5f, 0, 0};
+        for (int i = 0; i < 10; ++i) {
+            GameObject& item = scene.CreateObject("item", &table.transform());
+            item.transform().localPosition = {0.3f * static_cast<float>(i), 0.8f, 0};
+            item.AddComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+        }
+    }
+    std::vector<Transform*> walkers;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& w = scene.CreateObject("walker");
+        w.AddComponent<CapsuleCollider>().isTrigger = true;
+        walkers.push_back(&w.transform());
+    }
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    for (int i = 0; i < 10; ++i)
+        world.FixedStep(scene);
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 1.0f / 50.0f;
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+            walkers[i]->SetPosition({std::fmod(t + static_cast<float>(i) * 5.0f, 40.0f), 1.0f, 2.0f * i});
+        world.FixedStep(scene);
+    }
+    state.counters["colliders"] = static_cast<double>(world.colliderCount());
+}
+BENCHMARK(BM_FixedStep1000NestedStaticsSixWalkers)->Unit(benchmark::kMicrosecond);
 
 // 200 controllers each moving once per frame in a walled room with pillars.
 void BM_CharacterControllerMoves200(benchmark::State& state) {
