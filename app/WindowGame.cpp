@@ -164,8 +164,9 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     std::unique_ptr<Window::Window> window;
     try {
         QuietStderr quiet; // display servers that are not there announce it
-        window = std::make_unique<Window::Window>(Window::WindowOptions{
-            "Coffee Shop", options.width, options.height, options.screenshot.has_value()});
+        const bool shot = options.screenshot.has_value();
+        window = std::make_unique<Window::Window>(
+            Window::WindowOptions{"Coffee Shop", options.width, options.height, shot, 4, shot});
     } catch (const std::exception& e) {
         Velmora::Log::Error(e.what());
         return 2;

@@ -44,7 +44,7 @@ void Limb(const glm::mat4& space, glm::vec3 from, float angle, float length, flo
     const glm::vec3 dir = Swing(angle);
     glm::mat4 m = glm::translate(space, from + dir * (length * 0.5f));
     m = glm::rotate(m, -angle, glm::vec3(1.0f, 0.0f, 0.0f));
-    AddCapsule(m, {width, length + width * 0.5f, width}, color, items);
+    AddCapsule(m, {width, length + width * 0.5f, width}, color, items, Primitive::Ball);
     if (end) *end = from + dir * length;
 }
 
@@ -62,13 +62,13 @@ void Face(const Velmora::Renderer& head, unsigned seed, std::vector<DrawItem>& i
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 p = onSurface(side * spacing, eyeHeight);
         items.push_back(
-            {Primitive::Sphere,
+            {Primitive::Ball,
              glm::scale(glm::translate(m, p), glm::vec3(eye * s.x, eye * 1.3f * s.y, eye * 0.6f * s.z)),
              kEye});
         if (Pick(seed, 14) > 0.5f) {
             const glm::vec3 c = onSurface(side * (spacing + 0.06f), eyeHeight - 0.12f);
             items.push_back(
-                {Primitive::Sphere,
+                {Primitive::Ball,
                  glm::scale(glm::translate(m, c), glm::vec3(0.1f * s.x, 0.06f * s.y, 0.04f * s.z)), kBlush});
         }
     }
@@ -88,13 +88,14 @@ const Velmora::Renderer* FindHead(const Velmora::GameObject& owner) {
 
 } // namespace
 
-void AddCapsule(const glm::mat4& world, glm::vec3 size, glm::vec4 color, std::vector<DrawItem>& items) {
+void AddCapsule(const glm::mat4& world, glm::vec3 size, glm::vec4 color, std::vector<DrawItem>& items,
+                Primitive ends) {
     const float radius = std::min(size.x, size.z) * 0.5f;
     const float cap = std::min(radius, size.y * 0.5f);
     const float tube = size.y - 2.0f * cap;
     if (tube > 1e-4f) items.push_back({Primitive::Tube, glm::scale(world, {size.x, tube, size.z}), color});
     for (float side : {-1.0f, 1.0f})
-        items.push_back({Primitive::Sphere,
+        items.push_back({ends,
                          glm::scale(glm::translate(world, {0.0f, side * (size.y * 0.5f - cap), 0.0f}),
                                     {size.x, 2.0f * cap, size.z}),
                          color});
@@ -155,7 +156,7 @@ void AddFigure(const Velmora::Renderer& body, const Velmora::Animator* animator,
         Limb(space, {side * (0.5f * w + 0.3f * armWidth), shoulder, 0.0f}, a, arm, armWidth, shirt, items,
              &hand);
         items.push_back(
-            {Primitive::Sphere, glm::scale(glm::translate(space, hand), glm::vec3(armWidth * 1.15f)), kSkin});
+            {Primitive::Ball, glm::scale(glm::translate(space, hand), glm::vec3(armWidth * 1.15f)), kSkin});
     }
     if (const Velmora::Renderer* head = FindHead(body.gameObject())) Face(*head, seed, items);
 }

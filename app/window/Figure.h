@@ -12,7 +12,8 @@ class Renderer;
 namespace CoffeeShop::Window {
 
 // A capsule of `size` whose round ends stay round under any scale: a tube and two end spheres.
-void AddCapsule(const glm::mat4& world, glm::vec3 size, glm::vec4 color, std::vector<DrawItem>& items);
+void AddCapsule(const glm::mat4& world, glm::vec3 size, glm::vec4 color, std::vector<DrawItem>& items,
+                Primitive ends = Primitive::Sphere);
 
 // How far a seated character is drawn below its object, so it sits on the seat rather than floats above it.
 float SitDrop(const Velmora::Renderer& body);

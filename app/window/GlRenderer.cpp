@@ -35,7 +35,7 @@ void main() {
     mat3 m = mat3(model);
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(s2, vec3(1e-10)));
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
     // Looked up a little off the surface, so lit faces do not shadow themselves.
     float n2 = dot(vNormal, vNormal);
     vec3 offset = n2 > 0.0 ? vNormal * inversesqrt(n2) * 0.04 : vec3(0.0);
@@ -53,17 +53,12 @@ uniform vec2 uShadowTexel;
 uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
 const vec3 kKey = vec3(1.0, 0.9, 0.76) * 0.78;
-const vec3 kSky = vec3(0.60, 0.68, 0.80) * 0.42;
-const vec3 kGround = vec3(0.45, 0.38, 0.32) * 0.36;
+const vec3 kSky = vec3(0.60, 0.68, 0.80) * 0.48;
+const vec3 kGround = vec3(0.45, 0.38, 0.32) * 0.42;
 float Lit() {
     if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
-    // Four bilinear comparisons: a soft 3x3-texel edge.
-    vec2 d = uShadowTexel * 0.75;
-    float s = texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, -d.y), vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, -d.y), vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, d.y), vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, d.y), vShadow.z));
-    return s * 0.25;
+    // One bilinear comparison filters the edge over 2x2 texels; software renderers pay per tap.
+    return texture(uShadowMap, vShadow);
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -71,7 +66,8 @@ void main() {
     float lit = diffuse > 0.0 ? Lit() : 0.0;
     vec3 ambient = mix(kGround, kSky, 0.5 + 0.5 * n.y);
     vec3 c = vColor.rgb * (kKey * diffuse * lit + ambient);
-    fragColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
+    // Gamma 2 both ways: close to sRGB, and a square root is cheap per pixel.
+    fragColor = vec4(sqrt(clamp(c, 0.0, 1.0)), vColor.a);
 }
 )";
 
@@ -172,14 +168,19 @@ GlRenderer::GlRenderer(bool gles) {
 
     glGenBuffers(1, &instanceVbo_);
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
-        const std::vector<Vertex> vertices = BuildPrimitive(static_cast<Primitive>(i));
+        const IndexedMesh mesh = BuildIndexed(static_cast<Primitive>(i));
         Mesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
         glEnableVertexAttribArray(1);
@@ -189,7 +190,7 @@ GlRenderer::GlRenderer(bool gles) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
-        m.count = static_cast<int>(vertices.size());
+        m.count = static_cast<int>(mesh.indices.size());
     }
     glBindVertexArray(0);
 
@@ -220,6 +221,7 @@ GlRenderer::GlRenderer(bool gles) {
 GlRenderer::~GlRenderer() {
     for (Mesh& m : meshes_) {
         glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
     glDeleteBuffers(1, &instanceVbo_);
@@ -250,7 +252,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
                                   reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + offsetof(Instance, color)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, b.count);
         ++drawCalls_;
     }
 }
@@ -271,7 +273,11 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
 void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items, int width, int height) {
     drawCalls_ = 0;
     // Sort into passes: opaque by mesh, decals lowest first, translucent in scene order.
-    std::array<std::vector<const DrawItem*>, static_cast<std::size_t>(Primitive::Count)> byMesh;
+    // Opaque items nearest first (big grounds last), so hidden pixels fail the depth test before shading.
+    std::array<std::vector<std::pair<float, const DrawItem*>>, static_cast<std::size_t>(Primitive::Count)>
+        byMesh;
+    const glm::vec3 eye = glm::vec3(glm::inverse(view.view)[3]);
+    std::vector<const DrawItem*> grounds; // floors: drawn last, cast no shadow
     std::vector<std::pair<float, const DrawItem*>> decals;
     std::vector<const DrawItem*> translucent;
     Box casters;
@@ -284,9 +290,13 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         } else if (flat) {
             decals.emplace_back(item.model[3].y, &item);
         } else {
-            byMesh[static_cast<std::size_t>(item.primitive)].push_back(&item);
-            // Ground planes reaching far beyond the shop would spread the map thin; they need no shadow.
-            if (std::max(half.x, half.z) < kShadowReach) casters.Add(glm::vec3(item.model[3]), half);
+            if (std::max(half.x, half.z) > kGroundReach) {
+                grounds.push_back(&item);
+                continue;
+            }
+            byMesh[static_cast<std::size_t>(item.primitive)].emplace_back(
+                glm::distance(glm::vec3(item.model[3]), eye), &item);
+            casters.Add(glm::vec3(item.model[3]), half);
         }
     }
     std::stable_sort(decals.begin(), decals.end(),
@@ -302,9 +312,14 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         instances_.push_back({item.model, item.color});
         ++batches.back().count;
     };
-    for (const auto& list : byMesh)
-        for (const DrawItem* item : list)
+    grounds_.clear();
+    for (const DrawItem* item : grounds)
+        append(grounds_, *item);
+    for (auto& list : byMesh) {
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [distance, item] : list)
             append(opaque_, *item);
+    }
     for (const auto& [height, item] : decals) {
         // A flat box shows only its top: its hair-thin sides would draw as dotted edges.
         if (item->primitive == Primitive::Box)
@@ -347,6 +362,7 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(away));
     }
     DrawBatches(opaque_);
+    DrawBatches(grounds_);
 
     // Decals: depth-tested, not written; pulled towards the eye so they win over the surface below.
     glDepthMask(GL_FALSE);

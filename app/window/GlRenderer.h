@@ -42,13 +42,14 @@ public:
     // Flat, level items thinner than this (world units) are decals: drawn after the opaque pass, lowest
     // first, pulled towards the eye, so coplanar layers never fight.
     static constexpr float kDecalThickness = 0.05f;
-    // The shadow map covers the items no wider than twice this (world units).
-    static constexpr float kShadowReach = 30.0f;
+    // Opaque items wider than twice this (world units) are grounds: drawn after the rest, so hidden floor is
+    // never shaded, and kept out of the shadow map, which then covers only what stands on them.
+    static constexpr float kGroundReach = 8.0f;
 
 private:
     struct Mesh {
-        unsigned vao = 0, vbo = 0;
-        int count = 0;
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int count = 0; // indices
     };
     struct Instance {
         glm::mat4 model;
@@ -74,7 +75,7 @@ private:
     int shadowSize_ = 1024;
     int drawCalls_ = 0;
     std::vector<Instance> instances_;
-    std::vector<Batch> opaque_, decals_, translucent_;
+    std::vector<Batch> opaque_, grounds_, decals_, translucent_;
 };
 
 } // namespace CoffeeShop::Window

@@ -1,9 +1,11 @@
 #include "app/window/PrimitiveMesh.h"
 
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
+#include <map>
 
 namespace CoffeeShop::Window {
 namespace {
@@ -86,6 +88,9 @@ std::vector<Vertex> BuildPrimitive(Primitive primitive) {
         Disc(out, 0.5f, 0.5f, true, seg);
         Disc(out, -0.5f, 0.5f, false, seg);
         break;
+    case Primitive::Ball: // small parts: hands, joints, eyes
+        Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, 4), 8);
+        break;
     case Primitive::Tube:
         Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
         break;
@@ -111,6 +116,19 @@ std::vector<Vertex> BuildPrimitive(Primitive primitive) {
         break;
     }
     return out;
+}
+
+IndexedMesh BuildIndexed(Primitive primitive) {
+    IndexedMesh mesh;
+    std::map<std::array<float, 6>, std::uint16_t> seen;
+    for (const Vertex& v : BuildPrimitive(primitive)) {
+        const std::array<float, 6> key{v.position.x, v.position.y, v.position.z,
+                                       v.normal.x,   v.normal.y,   v.normal.z};
+        auto [it, added] = seen.emplace(key, static_cast<std::uint16_t>(mesh.vertices.size()));
+        if (added) mesh.vertices.push_back(v);
+        mesh.indices.push_back(it->second);
+    }
+    return mesh;
 }
 
 } // namespace CoffeeShop::Window

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -10,11 +11,19 @@ struct Vertex {
     glm::vec3 normal;
 };
 
-// The engine's shapes, then the front end's own (Tube: a cylinder without end discs).
-enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Tube, Count };
+// The engine's shapes, then the front end's own (Tube: a cylinder without end discs; Ball: a coarse sphere
+// for small parts).
+enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Tube, Ball, Count };
 
 // Triangle lists of the primitives, each fitting the unit cube centred on the origin (a capsule is a unit
 // cylinder with round ends; a plane is the unit square at y = 0 facing up).
 std::vector<Vertex> BuildPrimitive(Primitive primitive);
+
+// The same triangles with shared vertices (a software renderer shades each vertex once per draw).
+struct IndexedMesh {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+};
+IndexedMesh BuildIndexed(Primitive primitive);
 
 } // namespace CoffeeShop::Window

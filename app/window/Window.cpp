@@ -11,6 +11,16 @@
 #include <vector>
 
 namespace CoffeeShop::Window {
+namespace {
+
+bool SoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("Software") != std::string::npos;
+}
+
+} // namespace
 
 Window::Window(const WindowOptions& options)
     : width_(options.width)
@@ -36,6 +46,15 @@ Window::Window(const WindowOptions& options)
             continue;
         }
         context_ = SDL_GL_CreateContext(window_);
+        // A software renderer pays for every sample (4x MSAA tripled llvmpipe's frame time): there only
+        // screenshots, where time does not matter, keep it.
+        if (context_ && samples > 0 && !options.msaaOnSoftware && SoftwareRenderer()) {
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            continue;
+        }
         if (context_) break;
         error = "cannot create a GL 3.3 context: " + std::string(SDL_GetError());
         SDL_DestroyWindow(window_);

@@ -12,8 +12,9 @@ struct WindowOptions {
     std::string title = "Coffee Shop";
     int width = 1280;
     int height = 720;
-    bool hidden = false; // screenshots and tests
-    int samples = 4;     // MSAA; falls back to none when the driver refuses
+    bool hidden = false;         // screenshots and tests
+    int samples = 4;             // MSAA; falls back to none when the driver refuses
+    bool msaaOnSoftware = false; // keep MSAA on a software renderer too (screenshots)
 };
 
 // An SDL2 window with a GL 3.3 core context and Dear ImGui on it. Throws when no video device can be opened.

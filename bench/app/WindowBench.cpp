@@ -32,6 +32,7 @@ void Render(Window& window, CoffeeShop::Window::GlRenderer& renderer, Velmora::S
 // money enough for the autopilot to buy every unlock on its way.
 void BM_WindowFrame(benchmark::State& state) {
     BenchShop shop;
+    // As a player's window: MSAA unless the renderer is a software one.
     Window window({"Coffee Shop bench", 1280, 720, true});
     CoffeeShop::Window::GlRenderer renderer(window.gles());
     std::vector<CoffeeShop::Window::DrawItem> items;
@@ -47,6 +48,8 @@ void BM_WindowFrame(benchmark::State& state) {
         Render(window, renderer, shop.scene(), items);
     }
     state.counters["drawItems"] = static_cast<double>(items.size());
+    state.counters["drawCalls"] = renderer.drawCalls();
+    state.counters["msaa"] = window.samples();
     if (rich) {
         int locked = 0;
         for (const EntityUnlocker* spot : shop.scene().FindObjectsOfType<EntityUnlocker>(true))
