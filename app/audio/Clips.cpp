@@ -31,12 +31,10 @@ struct Recipe {
 Recipe RecipeOf(std::string_view name) {
     if (name == "pickup") return {{{0.0f, 0.07f, 740, 1100, 0.45f}}, {}};
     if (name == "drop") return {{{0.0f, 0.09f, 520, 360, 0.5f, Wave::Soft}}, {{0.0f, 0.012f, 0.15f}}};
-    if (name == "brew") // a small bell: the cup is ready
-        return {{{0.0f, 0.45f, 1568, 1568, 0.16f, Wave::Bell, 0.002f, 3.0f},
-                 {0.0f, 0.25f, 4327, 4327, 0.05f, Wave::Sine, 0.002f, 4.0f}},
-                {}};
+    if (name == "brew") // a soft bubble: the cup is ready (heard often, so it stays low and round)
+        return {{{0.0f, 0.07f, 620, 980, 0.3f, Wave::Sine, 0.003f, 1.5f}}, {}};
     if (name == "money") // one coin of a run
-        return {{{0.0f, 0.06f, 1976, 1976, 0.3f}, {0.05f, 0.2f, 2637, 2637, 0.3f, Wave::Bell, 0.002f, 2.5f}},
+        return {{{0.0f, 0.06f, 988, 988, 0.3f}, {0.05f, 0.22f, 1319, 1319, 0.32f, Wave::Bell, 0.002f, 2.5f}},
                 {}};
     if (name == "tick")
         return {{{0.0f, 0.03f, 1400, 1250, 0.25f, Wave::Sine, 0.001f}}, {{0.0f, 0.006f, 0.1f}}};

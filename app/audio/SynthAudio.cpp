@@ -90,6 +90,10 @@ void SynthAudio::PlayOneShot(const Velmora::AudioClip& clip, float volume) {
     mixer_.Play(clip.name, volume, clip.pitch);
 }
 
+void SynthAudio::OnApplicationPause(bool paused) {
+    if (pace_ == Pace::RealTime && device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SynthAudio::OnSettingsChanged() {
     std::lock_guard lock(mutex_);
     mixer_.SetLevels(soundVolume(), musicVolume(), isMuted());

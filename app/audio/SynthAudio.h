@@ -28,6 +28,8 @@ public:
     SynthAudio& operator=(const SynthAudio&) = delete;
 
     void PlayOneShot(const Velmora::AudioClip& clip, float volume) override;
+    // Pace::RealTime: the device stops while the window is in the background, music included.
+    void OnApplicationPause(bool paused) override;
     bool isOpen() const { return device_ != 0; }
 
     // Pace::Simulation: mixes `seconds` more of the game's sound for the device (ignored otherwise).

@@ -26,6 +26,8 @@ public:
 
     virtual ~Audio() = default;
     virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+    // The app went to the background (true) or came back: an output may fall silent meanwhile.
+    virtual void OnApplicationPause(bool) {}
 
     float soundVolume() const { return soundVolume_; }
     float musicVolume() const { return musicVolume_; }

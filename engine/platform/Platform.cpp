@@ -26,6 +26,7 @@ Platform::~Platform() = default;
 
 void Platform::ReportPause(bool paused) {
     application_.paused_ = paused;
+    audio_->OnApplicationPause(paused);
     if (Scene* scene = scenes_.activeScene()) scene->BroadcastApplicationPause(paused);
     preferences_.SaveIfDirty();
 }

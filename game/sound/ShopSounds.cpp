@@ -4,7 +4,6 @@
 #include "engine/platform/Platform.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "game/customers/CustomerAngryUI.h"
-#include "game/shop/Shop.h"
 #include "game/player/PlayerController.h"
 #include "game/products/ProductCollector.h"
 #include "game/products/ProductPlacer.h"
@@ -12,6 +11,7 @@
 #include "game/progression/OfficeHRUI.h"
 #include "game/progression/OfficeUpgradeUI.h"
 #include "game/progression/StaffManager.h"
+#include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stations/DriveThru.h"
 
@@ -139,6 +139,8 @@ void ShopSounds::OnBalance(std::int32_t from, std::int32_t to) {
 }
 
 void ShopSounds::WatchAngry(double now) {
+    if (now < nextAngryScan_) return; // a tenth of a second late is soon enough for a grumble
+    nextAngryScan_ = now + angryScanInterval;
     std::map<std::uint64_t, double> shown;
     for (CustomerAngryUI* bubble : scene_.FindObjectsOfType<CustomerAngryUI>()) {
         const std::uint64_t key = Key(*bubble);
@@ -187,8 +189,11 @@ void ShopSounds::EndOfFrame(Velmora::Scene&) {
     for (Machine& m : machines_) {
         const CoffeeDispenserMachine* machine = m.machine.Get();
         if (!machine) continue;
-        if (machine->products.size() > m.cups && machine->gameObject().activeInHierarchy())
-            Play("brew", 0.25f);
+        if (machine->products.size() > m.cups && machine->gameObject().activeInHierarchy() &&
+            now - lastBrew_ >= brewInterval) {
+            lastBrew_ = now;
+            Play("brew", 0.3f);
+        }
         m.cups = machine->products.size();
     }
     for (Lane& l : lanes_) {

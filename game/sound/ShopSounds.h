@@ -36,8 +36,10 @@ public:
         : scene_(scene) {}
     int order() const override { return 110; }
 
-    static constexpr double tickInterval = 0.07;  // pay-in ticks at most this often
-    static constexpr double angryInterval = 2.0;  // one grumble at a time, shop-wide
+    static constexpr double tickInterval = 0.07; // pay-in ticks at most this often
+    static constexpr double brewInterval = 1.5;  // cups ready, shop-wide: a reminder, not a metronome
+    static constexpr double angryInterval = 2.0; // one grumble at a time, shop-wide
+    static constexpr double angryScanInterval = 0.1;
     static constexpr double angryRepeat = 8.0;    // the same customer grumbles again no sooner
     static constexpr double coinInterval = 0.055; // between coins of a run
     static constexpr int maxCoins = 8;
@@ -86,5 +88,5 @@ private:
     std::vector<Pending> coins_;
     std::int64_t spent_ = 0; // since the last frame
     int staffCount_ = 0, levels_ = 0;
-    double lastTick_ = -1.0, lastAngry_ = -1e9;
+    double lastTick_ = -1.0, lastAngry_ = -1e9, lastBrew_ = -1e9, nextAngryScan_ = 0.0;
 };
