@@ -1,10 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/serialization/SaveDocument.h"
-#include "framework/Saving/ISaveable.h"
-#include "game/progression/Upgrade.h"
+#include "game/progression/UpgradePanel.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,12 +11,12 @@
 class StaffManager;
 
 // The staff panel: three tracks (staff speed, carry capacity, head count) shown on their cards and bought
-// from the balance; each purchase hands the new value to the StaffManager at once. Saved under
-// "OfficeHRUI" as OfficeHRData (the three levels); Initialize re-applies them, which re-hires the staff.
+// from the balance; each new level goes to the StaffManager at once. Saved under "OfficeHRUI" as
+// OfficeHRData (the three levels); Initialize re-applies them, which re-hires the staff. A head count is cut
+// toward zero, bought or restored.
 //
-// The panel's object starts inactive and is shown by OfficeHR while the player stands in the office. When
-// created the panel binds its cards' buttons to the purchases itself.
-class OfficeHRUI : public Velmora::Component, public Velmora::Saving::ISaveable {
+// The panel's object starts inactive and is shown by OfficeHR while the player stands in the office.
+class OfficeHRUI : public UpgradePanel {
 public:
     struct OfficeHRData {
         static constexpr const char* kTypeName = "OfficeHRUI+OfficeHRData";
@@ -33,27 +31,19 @@ public:
     Upgrade capacityUpgrade; // values: products per worker
     Upgrade countUpgrade;    // values: numbers of staff
 
-    Velmora::Ref<Velmora::Currency::CurrencyManager> currencyManager; // found by Initialize
-    Velmora::Ref<StaffManager> staffManager;                          // found by Initialize
+    Velmora::Ref<StaffManager> staffManager; // found by Initialize
 
     std::int32_t currentSpeedUpgradeIndex = 0;
     std::int32_t currentCapacityUpgradeIndex = 0;
     std::int32_t currentCountUpgradeIndex = 0;
 
-    // Finds the balance and the staff manager, refreshes the cards and applies the current levels
-    // (speed and capacity before the count, so re-hired staff get both).
-    void Initialize();
-    // Bound to the cards' buttons. A purchase the balance does not cover, or of a maxed track, changes
-    // nothing. Locked levels are kept out by their card's button, not here.
-    void UpgradeSpeed();
-    void UpgradeCapacity();
-    void UpgradeCount();
-    void UpdateCards();
+    OfficeHRUI();
 
-    Velmora::Serialization::StateValue CaptureState() override;
-    // Stores the three levels (applied by Initialize); a level outside 0..its track's purchases is clamped
-    // and reported. A state of another kind throws Saving::StateError and changes nothing.
-    void RestoreState(const Velmora::Serialization::StateValue& state) override;
+    // Bound to the cards' buttons. Locked levels are kept out by their card's button, not here.
+    void UpgradeSpeed() { Purchase(kSpeed); }
+    void UpgradeCapacity() { Purchase(kCapacity); }
+    void UpgradeCount() { Purchase(kCount); }
+
     std::string_view SaveKey() const override { return "OfficeHRUI"; }
 
     // Why the three tracks cannot be used, or nullopt (see Upgrade::CheckTrack; counts must also be
@@ -62,13 +52,9 @@ public:
                                                   const Upgrade& count);
 
 protected:
-    void Awake() override;
-    void OnEnable() override;
-
-private:
-    bool TryUpgrade(const Upgrade& upgrade, std::int32_t& level);
-    void UpdateCardUI(const Upgrade& upgrade, std::int32_t level);
-    void RestoreUpgrades();
-    std::int32_t Balance() const;
-    StaffManager* Staff() const;
+    // Speed and capacity before the count, so re-hired staff get both.
+    enum : std::size_t { kSpeed, kCapacity, kCount };
+    std::vector<Track> Tracks() override;
+    void Apply(std::size_t track) override;
+    void FindCollaborators() override;
 };

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/serialization/SaveDocument.h"
-#include "framework/Saving/ISaveable.h"
-#include "game/progression/Upgrade.h"
+#include "game/progression/UpgradePanel.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,8 +18,7 @@ class WorkerPlayer;
 // at level 0 the tracks' first values replace the scene's own.
 //
 // The panel's object starts inactive and is shown by OfficeUpgrade while the player stands in the office.
-// When created the panel binds its cards' buttons to the purchases itself.
-class OfficeUpgradeUI : public Velmora::Component, public Velmora::Saving::ISaveable {
+class OfficeUpgradeUI : public UpgradePanel {
 public:
     struct OfficeUpgradeData {
         static constexpr const char* kTypeName = "OfficeUpgradeUI+OfficeUpgradeData";
@@ -36,28 +33,21 @@ public:
     Upgrade capacityUpgrade; // values: products the player carries
     Upgrade priceUpgrade;    // values: currency units per bill
 
-    Velmora::Ref<Velmora::Currency::CurrencyManager> currencyManager; // found by Initialize
-    Velmora::Ref<WorkerPlayer> workerPlayer;                          // found by Initialize
-    Velmora::Ref<PlayerMovement> playerMovement;                      // found by Initialize
-    Velmora::Ref<Shop> shop;                                          // found by Initialize
+    Velmora::Ref<WorkerPlayer> workerPlayer;     // found by Initialize
+    Velmora::Ref<PlayerMovement> playerMovement; // found by Initialize
+    Velmora::Ref<Shop> shop;                     // found by Initialize
 
     std::int32_t currentSpeedUpgradeIndex = 0;
     std::int32_t currentCapacityUpgradeIndex = 0;
     std::int32_t currentPriceUpgradeIndex = 0;
 
-    // Finds the collaborators, refreshes the cards and applies the current levels.
-    void Initialize();
-    // Bound to the cards' buttons; a purchase the balance does not cover, or of a maxed track, changes
-    // nothing. Capacity and price values are cut toward zero (saturating).
-    void UpgradeSpeed();
-    void UpgradeCapacity();
-    void UpgradePrice();
-    void UpdateCards();
+    OfficeUpgradeUI();
 
-    Velmora::Serialization::StateValue CaptureState() override;
-    // Stores the three levels (applied by Initialize); a level outside 0..its track's purchases is clamped
-    // and reported. A state of another kind throws Saving::StateError and changes nothing.
-    void RestoreState(const Velmora::Serialization::StateValue& state) override;
+    // Bound to the cards' buttons. Capacity and price values are cut toward zero (saturating).
+    void UpgradeSpeed() { Purchase(kSpeed); }
+    void UpgradeCapacity() { Purchase(kCapacity); }
+    void UpgradePrice() { Purchase(kPrice); }
+
     std::string_view SaveKey() const override { return "OfficeUpgradeUI"; }
 
     // Why the three tracks cannot be used, or nullopt (see Upgrade::CheckTrack). Scene data is checked
@@ -66,15 +56,8 @@ public:
                                                   const Upgrade& price);
 
 protected:
-    void Awake() override;
-    void OnEnable() override;
-
-private:
-    bool TryUpgrade(const Upgrade& upgrade, std::int32_t& level);
-    void UpdateCardUI(const Upgrade& upgrade, std::int32_t level);
-    void RestoreUpgrades();
-    void ApplySpeed();
-    void ApplyCapacity();
-    void ApplyPrice();
-    std::int32_t Balance() const;
+    enum : std::size_t { kSpeed, kCapacity, kPrice };
+    std::vector<Track> Tracks() override;
+    void Apply(std::size_t track) override;
+    void FindCollaborators() override;
 };

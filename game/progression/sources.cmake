@@ -9,5 +9,6 @@ list(APPEND COFFEE_GAME_SOURCES
   progression/OfficeZone.cpp
   progression/OfficeHR.cpp
   progression/OfficeUpgradeUI.cpp
+  progression/UpgradePanel.cpp
   progression/OfficeUpgrade.cpp
 )

@@ -310,12 +310,8 @@ void BuildShopStaff(Velmora::Scene& scene, const ShopStaffData& data) {
 
 int OfficeLevels(Velmora::Scene& scene) {
     int levels = 0;
-    if (const auto* hr = scene.FindObjectOfType<OfficeHRUI>(true))
-        levels +=
-            hr->currentSpeedUpgradeIndex + hr->currentCapacityUpgradeIndex + hr->currentCountUpgradeIndex;
-    if (const auto* up = scene.FindObjectOfType<OfficeUpgradeUI>(true))
-        levels +=
-            up->currentSpeedUpgradeIndex + up->currentCapacityUpgradeIndex + up->currentPriceUpgradeIndex;
+    for (UpgradePanel* panel : scene.FindObjectsOfType<UpgradePanel>(true))
+        levels += panel->LevelsBought();
     return levels;
 }
 

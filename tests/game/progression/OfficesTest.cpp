@@ -142,6 +142,22 @@ TEST_F(OfficesTest, UpgradesReachEveryWorkerAndThePlayerAlsoAfterARestartFromThe
     EXPECT_EQ(SpawnPointOf(*offices.Workers()[2]), 2) << "hired after those re-hired at start";
 }
 
+// Buying and restoring apply a level through the same step: a fractional head count hires the same staff
+// both ways.
+TEST_F(OfficesTest, AFractionalHeadCountHiresTheSameStaffWhenBoughtAndAfterARestart) {
+    options.saving = true;
+    options.staffCount.values = {1.0f, 2.5f, 3.0f};
+    Build(1000);
+    offices.hr->UpgradeCount();
+    ExpectStaff(2, 3.0f, 2);
+    scene().BroadcastApplicationPause(true);
+
+    Restart();
+    Build();
+    EXPECT_EQ(offices.hr->currentCountUpgradeIndex, 1);
+    ExpectStaff(2, 3.0f, 2);
+}
+
 TEST_F(OfficesTest, APurchaseTheBalanceDoesNotCoverChangesNothing) {
     Build(9);
     const struct {
