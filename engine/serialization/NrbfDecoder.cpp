@@ -35,6 +35,9 @@ std::string Printable(std::string_view s) {
     return out;
 }
 
+// What one object costs the tree besides its items: its record and its index entry.
+constexpr std::size_t kObjectCost = sizeof(Object) + 2 * sizeof(std::uint32_t);
+
 struct ClassMeta {
     std::shared_ptr<const ClassInfo> info;
     const RecordType* type = nullptr;
@@ -76,11 +79,10 @@ public:
         : in_(bytes)
         , registry_(registry)
         , limits_(limits) {
-        nullBudget_ = bytes.size() * limits.nullsPerInputByte + 4096;
+        memoryLeft_ = bytes.size() * limits.memoryPerInputByte + limits.memoryFloor;
         // A save spends about fifty bytes per object; every object takes at least five, so this stays within
         // what the input can hold.
         const std::size_t guess = std::min(bytes.size() / 40 + 16, limits.maxObjects);
-        tree_.objects.reserve(guess);
         tree_.index.reserve(guess);
         refs_.reserve(guess / 2);
         stack_.reserve(16);
@@ -142,6 +144,14 @@ private:
     }
     bool Fail() { return Fail(in_.failureOffset(), in_.failure()); }
 
+    // Counts `bytes` of what the tree will hold against the input's allowance.
+    bool Charge(std::size_t bytes, std::size_t at) {
+        if (bytes > memoryLeft_)
+            return Fail(at, "the decoded records would need far more memory than the input's size allows");
+        memoryLeft_ -= bytes;
+        return true;
+    }
+
     bool ReadHeader() {
         RecordKind kind{};
         if (!ReadKind(kind)) return Fail(0, "expected the stream header, input is empty");
@@ -167,6 +177,7 @@ private:
         if (!in_.ReadStringView(name)) return Fail();
         if (!IsValidUtf8(name.data(), name.size())) return Fail(nameAt, "string is not valid UTF-8");
         Name shared = name == registry_.gameLibrary ? registry_.gameLibraryName() : Name(name);
+        if (!Charge(name.size() + sizeof(Name), start)) return false;
         if (!libraryIndex_.Insert(id, static_cast<std::uint32_t>(libraries_.size())))
             return Fail(start, "library id " + std::to_string(id) + " defined twice");
         libraries_.push_back(std::move(shared));
@@ -190,7 +201,7 @@ private:
             return Fail(at, "object id " + std::to_string(id) + " defined twice");
         if (tree_.objects.size() >= limits_.maxObjects)
             return Fail(at, "more than " + std::to_string(limits_.maxObjects) + " objects");
-        return true;
+        return Charge(kObjectCost, at);
     }
 
     bool PushFrame(Frame f, std::size_t at) {
@@ -221,9 +232,9 @@ private:
         return true;
     }
 
-    // The additional type information of one declared member or array element type. With `open`, a class
-    // type of the game's library may name a type the registry does not know (a newer version's record).
-    bool ReadTypeInfo(MemberType& mt, std::size_t at, bool open = false) {
+    // The additional type information of one declared member or array element type. A type the registry does
+    // not know is carried by its name; the records that fill the member are checked on their own.
+    bool ReadTypeInfo(MemberType& mt, std::size_t at) {
         switch (mt.type) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
@@ -238,11 +249,9 @@ private:
             if (lastTypeName_ == nullptr || name != lastTypeName_->view()) {
                 lastTypeName_ = registry_.TypeName(name);
                 known = lastTypeName_ != nullptr;
-                if (!known && !(open && mt.type == BinaryType::Class))
-                    return Fail(nameAt,
-                                "member type '" + Printable(name) + "' is not a registered record type");
                 if (!known && !IsValidUtf8(name.data(), name.size()))
                     return Fail(nameAt, "type name is not valid UTF-8");
+                if (!known && !Charge(name.size() + sizeof(std::string), nameAt)) return false;
             }
             mt.className = known ? *lastTypeName_ : Name(name);
             if (mt.type == BinaryType::Class) {
@@ -251,9 +260,6 @@ private:
                 if (!in_.ReadI32(lib)) return Fail();
                 const Name* library = Library(lib, libAt);
                 if (!library) return false;
-                if (!known && *library != registry_.gameLibrary)
-                    return Fail(nameAt, "member type '" + Printable(name) + "' from library '" +
-                                            library->str() + "' is not a registered record type");
                 mt.library = *library;
             }
             return true;
@@ -332,9 +338,10 @@ private:
         metaLibraries_.clear();
         const RecordType* type = registry_.Find(name);
         if (!type) {
-            if (kind != RecordKind::ClassWithMembersAndTypes)
+            if (kind != RecordKind::ClassWithMembersAndTypes &&
+                kind != RecordKind::SystemClassWithMembersAndTypes)
                 return Fail(nameAt, "record type '" + Printable(name) + "' is not registered");
-            if (!ReadUnknownClassMeta(name, nameAt, out)) return false;
+            if (!ReadUnknownClassMeta(kind, name, nameAt, out)) return false;
         } else if (!ReadRegisteredClassMeta(kind, type, start, out)) {
             return false;
         }
@@ -354,10 +361,6 @@ private:
         auto info = std::make_shared<ClassInfo>();
         info->name = *registry_.TypeName(type->name);
         info->registered = type;
-        const bool system = kind == RecordKind::SystemClassWithMembersAndTypes;
-        if (type->system != system)
-            return Fail(start, "record type '" + info->name + "' must be written " +
-                                   (type->system ? "as a system class" : "with the game's library"));
         const std::size_t countAt = in_.offset();
         std::int32_t count = 0;
         if (!in_.ReadI32(count)) return Fail();
@@ -393,18 +396,16 @@ private:
             if (!in_.ReadI32(lib)) return Fail();
             const Name* library = Library(lib, libAt);
             if (!library) return false;
-            if (*library != registry_.gameLibrary)
-                return Fail(libAt, "record type '" + info->name + "' from library '" + library->str() +
-                                       "', expected '" + registry_.gameLibrary + "'");
             info->library = *library;
         }
+        (void)start;
         out = ClassMeta{std::move(info), type};
         return true;
     }
 
-    // A game-library class the registry does not know (a newer version's record): it describes itself, so
-    // it is kept as written and never interpreted. Only a class of the game's library qualifies.
-    bool ReadUnknownClassMeta(std::string_view name, std::size_t nameAt, ClassMeta& out) {
+    // A class the registry does not know (a newer version's record, another writer's comparer): it describes
+    // itself, so it is kept as written and never interpreted.
+    bool ReadUnknownClassMeta(RecordKind kind, std::string_view name, std::size_t nameAt, ClassMeta& out) {
         if (!IsValidUtf8(name.data(), name.size())) return Fail(nameAt, "type name is not valid UTF-8");
         auto info = std::make_shared<ClassInfo>();
         const std::size_t countAt = in_.offset();
@@ -415,24 +416,27 @@ private:
             return Fail(countAt, "record type '" + Printable(name) + "' declares " + std::to_string(count) +
                                      " members, more than the input can hold");
         const auto n = static_cast<std::size_t>(count);
+        if (!Charge(sizeof(ClassInfo) + name.size() + n * (sizeof(std::string) + sizeof(MemberType)), nameAt))
+            return false;
         info->memberNames.resize(n);
         info->memberTypes.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n; ++i) {
             if (!in_.ReadString(info->memberNames[i])) return Fail();
+            if (!Charge(info->memberNames[i].size(), nameAt)) return false;
+        }
         for (std::size_t i = 0; i < n; ++i)
             if (!ReadBinaryType(info->memberTypes[i].type)) return false;
         for (std::size_t i = 0; i < n; ++i)
-            if (!ReadTypeInfo(info->memberTypes[i], in_.offset(), true)) return false;
-        const std::size_t libAt = in_.offset();
-        std::int32_t lib = 0;
-        if (!in_.ReadI32(lib)) return Fail();
-        const Name* library = Library(lib, libAt);
-        if (!library) return false;
-        if (*library != registry_.gameLibrary)
-            return Fail(nameAt, "record type '" + Printable(name) + "' from library '" + library->str() +
-                                    "' is not registered");
+            if (!ReadTypeInfo(info->memberTypes[i], in_.offset())) return false;
+        if (kind == RecordKind::ClassWithMembersAndTypes) {
+            const std::size_t libAt = in_.offset();
+            std::int32_t lib = 0;
+            if (!in_.ReadI32(lib)) return Fail();
+            const Name* library = Library(lib, libAt);
+            if (!library) return false;
+            info->library = *library;
+        }
         info->name = Name(name);
-        info->library = *library;
         out = ClassMeta{std::move(info), nullptr};
         return true;
     }
@@ -468,6 +472,7 @@ private:
             frame.count = count;
             frame.memberTypes = meta.info->memberTypes.data();
             frame.specs = meta.type ? meta.type->members.data() : nullptr;
+            if (count > ValueList::kInline && !Charge(count * sizeof(Value), start)) return false;
             ClassRecord& rec = NewObject<ClassRecord>(id, start);
             rec.info = meta.info;
             rec.members.reserve(count);
@@ -482,7 +487,7 @@ private:
             const std::size_t textAt = in_.offset();
             if (!in_.ReadStringView(s)) return Fail();
             if (!IsValidUtf8(s.data(), s.size())) return Fail(textAt, "string is not valid UTF-8");
-            if (!CheckNewId(id, start)) return false;
+            if (!CheckNewId(id, start) || !Charge(s.size(), start)) return false;
             NewObject<StringRecord>(id, start).value.assign(s);
             return true;
         }
@@ -518,7 +523,7 @@ private:
             if (rank != 1) return Fail(rankAt, "expected array rank 1, found " + std::to_string(rank));
             if (!in_.ReadI32(length)) return Fail();
             if (!ReadBinaryType(arr.element.type)) return false;
-            if (!ReadTypeInfo(arr.element, in_.offset(), true)) return false;
+            if (!ReadTypeInfo(arr.element, in_.offset())) return false;
             if (arr.element.type == BinaryType::PrimitiveArray)
                 return Fail(start, "arrays of arrays are not accepted");
             arr.form = ArrayForm::Binary;
@@ -550,6 +555,7 @@ private:
         kept.form = arr.form;
         kept.element = std::move(arr.element);
         if (kept.element.type == BinaryType::Primitive) {
+            if (!Charge(static_cast<std::size_t>(n) * sizeof(Value), start)) return false;
             kept.items.reserve(n);
             for (std::uint32_t i = 0; i < n; ++i) {
                 Primitive v;
@@ -558,8 +564,7 @@ private:
             }
             return true;
         }
-        // Every item takes at least a byte (a run of nulls more than one item per byte, which may grow it).
-        kept.items.reserve(std::min<std::size_t>(n, in_.remaining()));
+        // Items are charged as they come: a claimed length costs nothing up front.
         Frame frame;
         frame.object = position;
         frame.count = n;
@@ -585,8 +590,9 @@ private:
         return made;
     }
 
-    void Store(Value v, std::uint32_t times = 1) {
+    bool Store(Value v, std::uint32_t times = 1) {
         Frame& f = stack_.back();
+        if (f.isArray && !Charge(static_cast<std::size_t>(times) * sizeof(Value), in_.offset())) return false;
         auto& values = SlotValues(f);
         if (times == 1)
             values.push_back(v);
@@ -594,6 +600,7 @@ private:
             values.append(times, v);
         f.next += times;
         if (f.next == f.count) stack_.pop_back();
+        return true;
     }
 
     bool FillNextSlot() {
@@ -609,8 +616,7 @@ private:
         if (slot.type == BinaryType::Primitive) {
             Primitive v;
             if (!ReadPrimitiveValue(slot.primitive, v)) return false;
-            Store(v);
-            return true;
+            return Store(v);
         }
         std::size_t start = in_.offset();
         RecordKind kind{};
@@ -622,8 +628,7 @@ private:
         }
         switch (kind) {
         case RecordKind::ObjectNull:
-            Store(Null{});
-            return true;
+            return Store(Null{});
         case RecordKind::ObjectNullMultiple256:
         case RecordKind::ObjectNullMultiple: {
             if (!inArray) return Fail(start, "a run of nulls outside an array");
@@ -642,17 +647,14 @@ private:
             if (count == 0 || count > f.count - f.next)
                 return Fail(start, "run of " + std::to_string(count) + " nulls, the array has " +
                                        std::to_string(f.count - f.next) + " items left");
-            if (count > nullBudget_) return Fail(start, "runs of nulls expand far beyond the input's size");
-            nullBudget_ -= count;
-            Store(Null{}, count);
-            return true;
+            return Store(Null{}, count);
         }
         case RecordKind::MemberReference: {
             std::int32_t id = 0;
             if (!in_.ReadI32(id)) return Fail();
+            if (!Charge(sizeof(refs_[0]), start)) return false;
             refs_.emplace_back(id, start);
-            Store(Ref{id});
-            return true;
+            return Store(Ref{id});
         }
         case RecordKind::MemberPrimitiveTyped: {
             if (slot.type != BinaryType::Object && !any)
@@ -660,8 +662,7 @@ private:
             PrimitiveType t;
             Primitive v;
             if (!ReadPrimitiveType(t) || !ReadPrimitiveValue(t, v)) return false;
-            Store(v);
-            return true;
+            return Store(v);
         }
         case RecordKind::MessageEnd:
             return Fail(start, "message end while " + std::to_string(stack_.size()) +
@@ -675,6 +676,7 @@ private:
         Frame& parent = stack_.back();
         const std::uint32_t parentIndex = static_cast<std::uint32_t>(stack_.size() - 1);
         const std::uint32_t slotIndex = parent.next;
+        if (parent.isArray && !Charge(sizeof(Value), start)) return false;
         SlotValues(parent).push_back(Null{});
         ++parent.next;
         const bool parentDone = parent.next == parent.count;
@@ -699,7 +701,7 @@ private:
     const Name* lastTypeName_ = nullptr;
     std::vector<Frame> stack_;
     std::vector<std::pair<std::int32_t, std::size_t>> refs_;
-    std::size_t nullBudget_ = 0;
+    std::size_t memoryLeft_ = 0;
     std::size_t rootAt_ = 0;
 };
 
@@ -707,8 +709,12 @@ private:
 
 Result<RecordTree> DecodeNrbf(std::span<const std::uint8_t> bytes, const RecordRegistry& registry,
                               const DecodeLimits& limits) {
-    Decoder d(bytes, registry, limits);
-    return d.Run();
+    try {
+        Decoder d(bytes, registry, limits);
+        return d.Run();
+    } catch (const std::bad_alloc&) {
+        return Error{0, "out of memory while decoding " + std::to_string(bytes.size()) + " bytes"};
+    }
 }
 
 } // namespace Velmora::Serialization

@@ -71,6 +71,64 @@ private:
     std::array<const CachedClass*, kMaxCachedClasses> entries_{};
 };
 
+namespace {
+
+// Appends the canonical form of the type name at `i` to `out`, moving `i` past it.
+bool AppendCanonical(std::string_view s, std::size_t& i, std::string& out, int depth) {
+    if (depth > 16) return false;
+    const std::size_t from = i;
+    while (i < s.size() && s[i] != '[' && s[i] != ']' && s[i] != ',')
+        out.push_back(s[i++]);
+    if (i == from) return false;
+    while (i < s.size() && s[i] == '[') {
+        if (i + 1 < s.size() && s[i + 1] == ']') {
+            out += "[]";
+            i += 2;
+            continue;
+        }
+        ++i;
+        out.push_back('[');
+        for (bool first = true;; first = false) {
+            if (!first) out.push_back(',');
+            if (i < s.size() && s[i] == '[') {
+                // An assembly-qualified argument: its name, then details up to the closing bracket.
+                ++i;
+                if (!AppendCanonical(s, i, out, depth + 1)) return false;
+                while (i < s.size() && s[i] != ']' && s[i] != '[')
+                    ++i;
+                if (i >= s.size() || s[i] != ']') return false;
+                ++i;
+            } else if (!AppendCanonical(s, i, out, depth + 1)) {
+                return false;
+            }
+            while (i < s.size() && s[i] == ' ')
+                ++i;
+            if (i < s.size() && s[i] == ',') {
+                ++i;
+                while (i < s.size() && s[i] == ' ')
+                    ++i;
+                continue;
+            }
+            if (i < s.size() && s[i] == ']') {
+                ++i;
+                break;
+            }
+            return false;
+        }
+        out.push_back(']');
+    }
+    return true;
+}
+
+} // namespace
+
+std::string CanonicalTypeName(std::string_view name) {
+    std::string out;
+    std::size_t i = 0;
+    if (!AppendCanonical(name, i, out, 0) || i != name.size()) return {};
+    return out;
+}
+
 RecordRegistry::RecordRegistry()
     : cache_(std::make_unique<ClassCache>()) {}
 // A copy may be changed: it starts with its own empty cache and counts its names.
@@ -80,11 +138,13 @@ RecordRegistry::RecordRegistry(const RecordRegistry& o)
     , cache_(std::make_unique<ClassCache>()) {
     for (const auto& [name, _] : o.names_)
         names_.emplace(name, Name(name));
+    IndexCanonical();
 }
 RecordRegistry& RecordRegistry::operator=(const RecordRegistry& o) {
     if (this != &o) *this = RecordRegistry(o);
     return *this;
 }
+// Moving a node-based map keeps its nodes, so the canonical index stays valid.
 RecordRegistry::RecordRegistry(RecordRegistry&&) noexcept = default;
 RecordRegistry& RecordRegistry::operator=(RecordRegistry&&) noexcept = default;
 RecordRegistry::~RecordRegistry() = default;
@@ -117,22 +177,37 @@ void RecordRegistry::MakePermanent() {
     permanent_ = true;
 }
 
+void RecordRegistry::IndexCanonical() {
+    canonical_.clear();
+    for (const auto& [name, shared] : names_) {
+        std::string key = CanonicalTypeName(name);
+        if (key.empty()) continue;
+        auto type = types_.find(std::string_view(name));
+        canonical_[std::move(key)] = Canonical{&shared, type == types_.end() ? nullptr : &type->second};
+    }
+}
+
 void RecordRegistry::Register(RecordType type) {
     cache_ = std::make_unique<ClassCache>(); // what was checked before may read differently now
     names_.insert_or_assign(type.name, Name(type.name));
     names_.insert_or_assign(type.name + "[]", Name(type.name + "[]"));
     std::string key = type.name;
     types_.insert_or_assign(std::move(key), std::move(type));
+    IndexCanonical();
 }
 
 const Name* RecordRegistry::TypeName(std::string_view name) const {
-    auto it = names_.find(name);
-    return it == names_.end() ? nullptr : &it->second;
+    if (auto it = names_.find(name); it != names_.end()) return &it->second;
+    if (canonical_.empty()) return nullptr;
+    auto it = canonical_.find(CanonicalTypeName(name));
+    return it == canonical_.end() ? nullptr : it->second.name;
 }
 
 const RecordType* RecordRegistry::Find(std::string_view name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : &it->second;
+    if (auto it = types_.find(name); it != types_.end()) return &it->second;
+    if (canonical_.empty()) return nullptr;
+    auto it = canonical_.find(CanonicalTypeName(name));
+    return it == canonical_.end() ? nullptr : it->second.type;
 }
 
 bool RecordRegistry::KnowsTypeName(std::string_view name) const {
@@ -151,7 +226,6 @@ MemberInfo Refm(const char* name, const char* recordType = "") {
 RecordType ValueRecord(const char* name, std::vector<MemberInfo> members) {
     RecordType t;
     t.name = name;
-    t.system = false;
     t.requiredMembers = members.size();
     t.members = std::move(members);
     t.valueRecord = true;

@@ -33,7 +33,6 @@ struct MemberInfo {
 // members from `requiredMembers` on (a dictionary without entries has no pair array).
 struct RecordType {
     std::string name;   // full type name as written, nested types as Outer+Inner
-    bool system = true; // system classes carry no library; others belong to the game's library
     std::vector<MemberInfo> members;
     std::size_t requiredMembers = 0;
     bool valueRecord = false; // a game state record, mapped field by field
@@ -62,10 +61,12 @@ public:
     ~RecordRegistry();
 
     void Register(RecordType type);
+    // The registration of `name`, matched as it is written or, failing that, by CanonicalTypeName (another
+    // writer qualifies generic arguments with other assembly details).
     const RecordType* Find(std::string_view name) const;
-    // True when `name`, or `name` without one trailing "[]", is registered.
+    // True when `name`, or `name` without one trailing "[]", is registered (matched as Find does).
     bool KnowsTypeName(std::string_view name) const;
-    // The shared name for `name` when KnowsTypeName(name); null otherwise.
+    // The registered spelling of `name` when KnowsTypeName(name); null otherwise.
     const Name* TypeName(std::string_view name) const;
 
     // Library name written with the game's record types.
@@ -102,9 +103,21 @@ private:
     std::unordered_map<std::string, RecordType, Hash, std::equal_to<>> types_;
     // Every registered name and its array form ("name[]").
     std::unordered_map<std::string, Name, Hash, std::equal_to<>> names_;
+    // The same by canonical name, to the registered spelling and type (null for array forms).
+    struct Canonical {
+        const Name* name = nullptr;
+        const RecordType* type = nullptr;
+    };
+    std::unordered_map<std::string, Canonical, Hash, std::equal_to<>> canonical_;
+    void IndexCanonical();
     std::unique_ptr<ClassCache> cache_;
     bool permanent_ = false;
 };
+
+// A type name without the assembly details of its generic arguments, each argument unbracketed:
+// "List`1[[System.String, mscorlib, Version=4.0.0.0]][]" -> "List`1[System.String][]". Empty when `name` is
+// not a well-formed type name.
+std::string CanonicalTypeName(std::string_view name);
 
 // Full names of the system types of the save file.
 namespace TypeNames {

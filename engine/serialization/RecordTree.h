@@ -234,9 +234,9 @@ public:
         push_back(Value(std::forward<A>(a)...));
         return back();
     }
-    // Appends `n` copies of `v`.
+    // Appends `n` copies of `v`; capacity grows geometrically, so repeated appends stay linear.
     void append(std::size_t n, const Value& v) {
-        reserve(size_ + n);
+        if (size_ + n > cap_) Grow(std::max<std::size_t>(size_ + n, static_cast<std::size_t>(cap_) * 2));
         std::uninitialized_fill_n(data() + size_, n, v);
         size_ += static_cast<std::uint32_t>(n);
     }

@@ -63,17 +63,30 @@ struct StringList {
 };
 
 // A state the mapping does not turn into one of the game's kinds (a boxed 64-bit integer, a bare string,
-// null): kept as its record subtree so that a rewrite writes it again.
+// null, a record of the game whose member holds the wrong kind): kept as its record subtree so that a rewrite
+// writes it again, unchanged.
 struct OpaqueValue {
     RecordTree tree; // only the objects reachable from `root`
     Value root;
+    // Why a value of one of the game's kinds could not be read, with its byte offset; empty for other kinds.
+    // Not part of the value: equality ignores it.
+    std::string problem;
     bool operator==(const OpaqueValue& o) const;
 };
 
 using StateValue = std::variant<std::int32_t, Record, StringList, OpaqueValue>;
 
-// Component type name ("Velmora.Currency.CurrencyManager") -> its state.
-using EntityState = std::map<std::string, StateValue>;
+// Component type name ("Velmora.Currency.CurrencyManager") -> its state. An entity entry that is not a map
+// (null, say) reads as an empty map with `unreadable` holding the entry as written; it is written back as it
+// was while no component state has been put in the map.
+struct EntityState : std::map<std::string, StateValue> {
+    using std::map<std::string, StateValue>::map;
+    std::optional<OpaqueValue> unreadable;
+    bool operator==(const EntityState& o) const {
+        return static_cast<const std::map<std::string, StateValue>&>(*this) == o &&
+               unreadable == o.unreadable;
+    }
+};
 // Entity identifier -> its component states. The logical content of a save file.
 using SaveDocument = std::map<std::string, EntityState>;
 

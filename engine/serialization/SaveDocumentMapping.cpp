@@ -6,6 +6,8 @@
 #include <bit>
 #include <cmath>
 #include <deque>
+#include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -41,8 +43,11 @@ std::string DescribeState(const StateValue& value) {
         const auto& o = std::get<OpaqueValue>(value);
         const auto* ref = std::get_if<Ref>(&o.root);
         const Object* obj = ref ? o.tree.Find(ref->id) : nullptr;
-        if (const auto* c = obj ? std::get_if<ClassRecord>(&obj->body) : nullptr)
-            return "record " + c->info->name + " (not known to this version)";
+        const auto* c = obj ? std::get_if<ClassRecord>(&obj->body) : nullptr;
+        if (c && !o.problem.empty())
+            return "record " + c->info->name + " that cannot be read (" + o.problem + ")";
+        if (c) return "record " + c->info->name + " (not known to this version)";
+        if (!o.problem.empty()) return "a value that cannot be read (" + o.problem + ")";
         return "other value";
     }
     }
@@ -84,6 +89,50 @@ private:
     const ClassInfo* last_ = nullptr;
 };
 
+// Why `rec` cannot be written as its registered type; nothing when it can. The reader holds what it reads
+// to the same rule, so whatever it takes for a record the writer writes back.
+std::optional<Error> RecordProblem(const Record& rec, const RecordRegistry& registry, const Path& path,
+                                   int depth) {
+    if (depth > kMaxRecordNesting) return Error{0, "records nested too deep", path.ToString()};
+    const RecordType* type = registry.Find(rec.typeName);
+    if (!type || !type->valueRecord)
+        return Error{0, "record type '" + rec.typeName + "' is not registered", path.ToString()};
+    if (rec.fields.size() != type->members.size())
+        return Error{0,
+                     "record type '" + rec.typeName + "' has " + std::to_string(type->members.size()) +
+                         " fields, found " + std::to_string(rec.fields.size()),
+                     path.ToString()};
+    for (std::size_t i = 0; i < rec.fields.size(); ++i) {
+        const MemberInfo& member = type->members[i];
+        const Field& f = rec.fields[i];
+        const Path fpath{&path, member.name};
+        if (f.name != member.name)
+            return Error{0, "expected field '" + member.name + "', found '" + f.name + "'", fpath.ToString()};
+        if (member.kind == MemberKind::Primitive) {
+            const bool fits =
+                (member.primitive == PrimitiveType::Int32 && std::holds_alternative<std::int32_t>(f.value)) ||
+                (member.primitive == PrimitiveType::Single && std::holds_alternative<float>(f.value)) ||
+                (member.primitive == PrimitiveType::Boolean && std::holds_alternative<bool>(f.value));
+            if (!fits)
+                return Error{0, std::string("expected ") + PrimitiveName(member.primitive), fpath.ToString()};
+            continue;
+        }
+        if (std::holds_alternative<std::nullptr_t>(f.value)) continue;
+        if (member.kind == MemberKind::String) {
+            if (!std::holds_alternative<std::string>(f.value))
+                return Error{0, "expected a string or null", fpath.ToString()};
+            continue;
+        }
+        const auto* nested = std::get_if<Box<Record>>(&f.value);
+        if (!nested) return Error{0, "expected a record or null", fpath.ToString()};
+        if (!member.recordType.empty() && (*nested)->typeName != member.recordType)
+            return Error{0, "expected a " + member.recordType + ", found " + (*nested)->typeName,
+                         fpath.ToString()};
+        if (auto problem = RecordProblem(**nested, registry, fpath, depth + 1)) return problem;
+    }
+    return std::nullopt;
+}
+
 const Value* Member(const ClassRecord& c, std::string_view name) {
     for (std::size_t i = 0; i < c.info->memberNames.size() && i < c.members.size(); ++i)
         if (c.info->memberNames[i] == name) return &c.members[i];
@@ -94,7 +143,15 @@ class TreeReader {
 public:
     TreeReader(const RecordTree& tree, const RecordRegistry& registry)
         : tree_(tree)
-        , registry_(registry) {}
+        , registry_(registry) {
+        // Opaque states copy what they reach; states that share a subtree must not multiply it.
+        copyLeft_ = 4096 + 2 * tree.objects.size();
+        for (const Object& o : tree.objects)
+            if (const auto* a = std::get_if<ArrayRecord>(&o.body))
+                copyLeft_ += 2 * a->items.size();
+            else if (const auto* c = std::get_if<ClassRecord>(&o.body))
+                copyLeft_ += 2 * c->members.size();
+    }
 
     struct Entry {
         const std::string* key;
@@ -103,13 +160,16 @@ public:
     };
 
     // The pairs of a string-to-object dictionary, in stream order, into `out`. `what()` names the dictionary
-    // for messages. Keys are not checked for repeats here: the caller finds them as it inserts.
-    template <class What> Status Pairs(const Value& v, const What& what, std::vector<Entry>& out) {
+    // for messages; `holder` is the record that holds `v`, for the offset of a value that is no object. Keys
+    // are not checked for repeats here: the caller finds them as it inserts.
+    template <class What>
+    Status Pairs(const Value& v, const What& what, std::vector<Entry>& out, const Object* holder = nullptr) {
         out.clear();
         const auto* ref = std::get_if<Ref>(&v);
         const Object* obj = ref ? tree_.Find(ref->id) : nullptr;
         const ClassRecord* dict = obj ? AsClass(*obj, dict_) : nullptr;
-        if (!dict) return At(obj, what() + " is not a dictionary from string to object");
+        if (std::holds_alternative<Null>(v)) return At(holder, what() + " is null");
+        if (!dict) return At(obj ? obj : holder, what() + " is not a dictionary from string to object");
         const Value* kvps = Member(*dict, "KeyValuePairs");
         if (!kvps || std::holds_alternative<Null>(*kvps)) return Ok{};
         const auto* kref = std::get_if<Ref>(kvps);
@@ -137,7 +197,9 @@ public:
         return s ? &s->value : nullptr;
     }
 
-    // The state `v` into `out`; false with failure() set when it cannot be mapped.
+    // The state `v` into `out`. A state of one of the game's kinds that does not read as that kind (a member
+    // of the wrong kind, a list whose size does not fit) is kept opaque with its problem, so a rewrite
+    // carries it unchanged. False with failure() set only when the states would cost too much memory.
     bool State(const Value& v, const Path& where, StateValue& out) {
         if (const auto* p = std::get_if<Primitive>(&v); p && p->type == PrimitiveType::Int32) {
             out = p->AsInt32();
@@ -146,16 +208,64 @@ public:
         const auto* ref = std::get_if<Ref>(&v);
         const Object* obj = ref ? tree_.Find(ref->id) : nullptr;
         if (const auto* c = obj ? std::get_if<ClassRecord>(&obj->body) : nullptr) {
-            if (list_.Is(*c->info)) return List(*obj, *c, where, out.emplace<StringList>());
+            if (list_.Is(*c->info)) {
+                StringList list;
+                if (List(*obj, *c, where, list)) {
+                    out = std::move(list);
+                    return true;
+                }
+                return Keep(v, error_.ToString(), out);
+            }
             const RecordType* type = TypeOf(*c->info);
             if (type && type->valueRecord) {
-                unregistered_ = false;
-                if (ValueRecord(*obj, 0, where, out.emplace<Record>())) return true;
-                // A known record holding one this version does not know is kept whole, as written.
-                if (!unregistered_) return false;
+                Record rec;
+                if (!ValueRecord(*obj, 0, where, rec)) return Keep(v, error_.ToString(), out);
+                if (auto problem = RecordProblem(rec, registry_, where, 0))
+                    return Keep(v, At(obj, problem->path + ": " + problem->message).ToString(), out);
+                out = std::move(rec);
+                return true;
             }
         }
-        out = Opaque(v);
+        return Keep(v, {}, out);
+    }
+
+    // Copies what `root` reaches into a tree of its own; breadth-first, each object once.
+    bool Opaque(const Value& root, OpaqueValue& out) {
+        out.root = root;
+        std::deque<std::int32_t> pending;
+        bool within = true;
+        auto visit = [&](const Value& v) {
+            if (const auto* r = std::get_if<Ref>(&v); r && !out.tree.index.count(r->id)) {
+                if (const Object* o = tree_.Find(r->id)) {
+                    const auto* a = std::get_if<ArrayRecord>(&o->body);
+                    const auto* c = std::get_if<ClassRecord>(&o->body);
+                    const std::size_t cost = 1 + (a ? a->items.size() : 0) + (c ? c->members.size() : 0);
+                    if (cost > copyLeft_) {
+                        within = false;
+                        return;
+                    }
+                    copyLeft_ -= cost;
+                    out.tree.Add(o->id, o->body).offset = o->offset;
+                    pending.push_back(o->id);
+                }
+            }
+        };
+        visit(root);
+        while (within && !pending.empty()) {
+            const std::int32_t id = pending.front();
+            pending.pop_front();
+            const Object* o = tree_.Find(id);
+            if (const auto* c = std::get_if<ClassRecord>(&o->body))
+                for (const auto& v : c->members)
+                    visit(v);
+            else if (const auto* a = std::get_if<ArrayRecord>(&o->body))
+                for (const auto& v : a->items)
+                    visit(v);
+        }
+        if (!within) {
+            error_ = Error{0, "states that share their records would take far more memory than the file"};
+            return false;
+        }
         return true;
     }
 
@@ -243,7 +353,6 @@ private:
                 } else {
                     const auto* tc = target ? std::get_if<ClassRecord>(&target->body) : nullptr;
                     const RecordType* tt = tc ? TypeOf(*tc->info) : nullptr;
-                    if (tc && !tt) unregistered_ = true;
                     if (!tt || !tt->valueRecord)
                         return Fail(&obj, where.ToString() + "/" + name + ": not a value record");
                     const Path inner{&where, name};
@@ -255,37 +364,16 @@ private:
         return true;
     }
 
-    // Copies what `root` reaches into a tree of its own; breadth-first, each object once.
-    OpaqueValue Opaque(const Value& root) {
-        OpaqueValue out;
-        out.root = root;
-        std::deque<std::int32_t> pending;
-        auto visit = [&](const Value& v) {
-            if (const auto* r = std::get_if<Ref>(&v); r && !out.tree.index.count(r->id)) {
-                if (const Object* o = tree_.Find(r->id)) {
-                    out.tree.Add(o->id, o->body).offset = o->offset;
-                    pending.push_back(o->id);
-                }
-            }
-        };
-        visit(root);
-        while (!pending.empty()) {
-            const std::int32_t id = pending.front();
-            pending.pop_front();
-            const Object* o = tree_.Find(id);
-            if (const auto* c = std::get_if<ClassRecord>(&o->body))
-                for (const auto& v : c->members)
-                    visit(v);
-            else if (const auto* a = std::get_if<ArrayRecord>(&o->body))
-                for (const auto& v : a->items)
-                    visit(v);
-        }
-        return out;
+    bool Keep(const Value& v, std::string problem, StateValue& out) {
+        auto& kept = out.emplace<OpaqueValue>();
+        if (!Opaque(v, kept)) return false;
+        kept.problem = std::move(problem);
+        return true;
     }
 
     const RecordTree& tree_;
     const RecordRegistry& registry_;
-    bool unregistered_ = false; // the record being mapped reaches a class the registry does not know
+    std::size_t copyLeft_ = 0; // objects and values opaque states may still copy
     Error error_;
     const ClassInfo* lastInfo_ = nullptr;
     const RecordType* lastType_ = nullptr;
@@ -310,6 +398,12 @@ public:
         entries.reserve(doc.size());
         const Path top;
         for (const auto& [entityId, components] : doc) {
+            if (components.unreadable && components.empty()) {
+                auto v = Graft(*components.unreadable);
+                if (!v) return v.error();
+                entries.emplace_back(StringId(entityId), *v);
+                continue;
+            }
             const std::int32_t dictId = NewId();
             const Path entityPath{&top, entityId};
             states.clear();
@@ -468,57 +562,29 @@ private:
     }
 
     Result<Value> RecordToValue(const Record& rec, const Path& path, int depth) {
-        if (depth > kMaxRecordNesting) return Error{0, "records nested too deep", path.ToString()};
+        if (depth == 0)
+            if (auto problem = RecordProblem(rec, registry_, path, 0)) return *problem;
         const RecordType* type = registry_.Find(rec.typeName);
-        if (!type || !type->valueRecord)
-            return Error{0, "record type '" + rec.typeName + "' is not registered", path.ToString()};
-        if (rec.fields.size() != type->members.size())
-            return Error{0,
-                         "record type '" + rec.typeName + "' has " + std::to_string(type->members.size()) +
-                             " fields, found " + std::to_string(rec.fields.size()),
-                         path.ToString()};
         ClassRecord c;
         c.members.reserve(rec.fields.size());
         for (std::size_t i = 0; i < rec.fields.size(); ++i) {
             const MemberInfo& member = type->members[i];
-            const Field& f = rec.fields[i];
-            const Path fpath{&path, member.name};
-            if (f.name != member.name)
-                return Error{0, "expected field '" + member.name + "', found '" + f.name + "'",
-                             fpath.ToString()};
-            if (member.kind == MemberKind::Primitive) {
-                if (member.primitive == PrimitiveType::Int32 && std::holds_alternative<std::int32_t>(f.value))
-                    c.members.push_back(Primitive::Int32(std::get<std::int32_t>(f.value)));
-                else if (member.primitive == PrimitiveType::Single && std::holds_alternative<float>(f.value))
-                    c.members.push_back(Primitive::Single(std::get<float>(f.value)));
-                else if (member.primitive == PrimitiveType::Boolean && std::holds_alternative<bool>(f.value))
-                    c.members.push_back(Primitive::Bool(std::get<bool>(f.value)));
-                else
-                    return Error{0, std::string("expected ") + PrimitiveName(member.primitive),
-                                 fpath.ToString()};
-                continue;
-            }
-            if (member.kind == MemberKind::String) {
-                if (const auto* s = std::get_if<std::string>(&f.value))
-                    c.members.push_back(Ref{StringId(*s)});
-                else if (std::holds_alternative<std::nullptr_t>(f.value))
-                    c.members.push_back(Null{});
-                else
-                    return Error{0, "expected a string or null", fpath.ToString()};
-                continue;
-            }
-            if (std::holds_alternative<std::nullptr_t>(f.value)) {
+            const FieldValue& f = rec.fields[i].value;
+            if (const auto* n = std::get_if<std::int32_t>(&f))
+                c.members.push_back(Primitive::Int32(*n));
+            else if (const auto* x = std::get_if<float>(&f))
+                c.members.push_back(Primitive::Single(*x));
+            else if (const auto* b = std::get_if<bool>(&f))
+                c.members.push_back(Primitive::Bool(*b));
+            else if (const auto* str = std::get_if<std::string>(&f))
+                c.members.push_back(Ref{StringId(*str)});
+            else if (const auto* nested = std::get_if<Box<Record>>(&f)) {
+                auto v = RecordToValue(**nested, Path{&path, member.name}, depth + 1);
+                if (!v) return v.error();
+                c.members.push_back(*v);
+            } else {
                 c.members.push_back(Null{});
-                continue;
             }
-            const auto* nested = std::get_if<Box<Record>>(&f.value);
-            if (!nested) return Error{0, "expected a record or null", fpath.ToString()};
-            if (!member.recordType.empty() && (*nested)->typeName != member.recordType)
-                return Error{0, "expected a " + member.recordType + ", found " + (*nested)->typeName,
-                             fpath.ToString()};
-            auto v = RecordToValue(**nested, fpath, depth + 1);
-            if (!v) return v.error();
-            c.members.push_back(*v);
         }
         c.info = RecordInfo(*type);
         const std::int32_t id = NewId();
@@ -578,15 +644,31 @@ Result<SaveDocument> DocumentFromTree(const RecordTree& tree, const RecordRegist
         auto at = doc.try_emplace(hint, entityId);
         if (doc.size() == before) return At(entity.pair, root() + ": key \"" + entityId + "\" appears twice");
         hint = std::next(at);
-        if (auto s = reader.Pairs(*entity.value, what, components); !s) return s.error();
         EntityState& state = at->second;
+        // One bad entity costs only itself: it is carried as written and the others are read.
+        auto unreadable = [&](const Error& problem) -> Status {
+            state.clear();
+            OpaqueValue& kept = state.unreadable.emplace();
+            if (!reader.Opaque(*entity.value, kept)) return reader.failure();
+            kept.problem = problem.ToString();
+            return Ok{};
+        };
+        if (auto s = reader.Pairs(*entity.value, what, components, entity.pair); !s) {
+            if (auto kept = unreadable(s.error()); !kept) return kept.error();
+            continue;
+        }
         const Path entityPath{&top, entityId};
         for (const auto& component : components) {
             const std::string& type = *component.key;
             const std::size_t had = state.size();
             auto slot = state.try_emplace(state.end(), type, 0);
-            if (state.size() == had)
-                return At(component.pair, what() + ": key \"" + type + "\" appears twice");
+            if (state.size() == had) {
+                if (auto kept =
+                        unreadable(At(component.pair, what() + ": key \"" + type + "\" appears twice"));
+                    !kept)
+                    return kept.error();
+                break;
+            }
             if (!reader.State(*component.value, Path{&entityPath, type}, slot->second))
                 return reader.failure();
         }
@@ -601,15 +683,29 @@ Result<RecordTree> TreeFromDocument(const SaveDocument& doc, const RecordRegistr
 Result<SaveDocument> ReadSave(std::span<const std::uint8_t> bytes, const RecordRegistry& registry,
                               const DecodeLimits& limits) {
     if (bytes.empty()) return SaveDocument{};
-    auto tree = DecodeNrbf(bytes, registry, limits);
-    if (!tree) return tree.error();
-    return DocumentFromTree(*tree, registry);
+    try {
+        auto tree = DecodeNrbf(bytes, registry, limits);
+        if (!tree) return tree.error();
+        return DocumentFromTree(*tree, registry);
+    } catch (const std::bad_alloc&) {
+        return Error{0, "out of memory while reading " + std::to_string(bytes.size()) + " bytes"};
+    }
 }
 
 Result<std::vector<std::uint8_t>> WriteSave(const SaveDocument& doc, const RecordRegistry& registry) {
-    auto tree = TreeFromDocument(doc, registry);
-    if (!tree) return tree.error();
-    return EncodeNrbf(*tree);
+    try {
+        auto tree = TreeFromDocument(doc, registry);
+        if (!tree) return tree.error();
+        auto bytes = EncodeNrbf(*tree);
+        if (!bytes) return bytes;
+        tree = Error{};
+        // What is written must read back: a document beyond the reader's bounds is refused here.
+        if (auto back = ReadSave(*bytes, registry); !back)
+            return Error{0, "the save would be refused when read back (" + back.error().ToString() + ")"};
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return Error{0, "out of memory while writing the save"};
+    }
 }
 
 std::vector<std::uint8_t> EncodeOpaque(const OpaqueValue& value) {

@@ -13,6 +13,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Appends a member whose key the caller knows to be new: an ordered object's own insert searches its keys,
+// which makes a large object quadratic.
+Json& AppendMember(Json& object, const std::string& key) {
+    auto& members = object.get_ref<Json::object_t&>();
+    using Members = Json::object_t::Container;
+    static_cast<Members&>(members).emplace_back(key, Json());
+    return members.back().second;
+}
+
 Json FloatToJson(float f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
@@ -116,13 +125,25 @@ public:
     explicit JsonReader(const RecordRegistry& registry)
         : registry_(registry) {}
 
-    Result<SaveDocument> Document(const Json& j) {
+    template <class J> Result<SaveDocument> Document(const J& j) {
         if (!j.is_object()) return Fail("", "expected an object of entities");
         SaveDocument doc;
         for (const auto& [entity, components] : j.items()) {
             const std::string epath = Child("", entity);
-            if (!components.is_object()) return Fail(epath, "expected an object of component states");
             EntityState& state = doc[entity];
+            // An entity that is not a map is written back as it was read.
+            if (components.is_null()) {
+                state.unreadable.emplace();
+                continue;
+            }
+            if (IsOpaque(components)) {
+                auto o = Opaque(components, epath);
+                if (!o) return o.error();
+                state.unreadable = std::move(*o);
+                continue;
+            }
+            if (!components.is_object())
+                return Fail(epath, "expected an object of component states, null or {\"$opaque\": ...}");
             for (const auto& [type, value] : components.items()) {
                 auto s = State(value, Child(epath, type));
                 if (!s) return s.error();
@@ -137,7 +158,20 @@ private:
         return Error{0, std::move(message), path.empty() ? "/" : path};
     }
 
-    Result<StateValue> State(const Json& v, const std::string& path) {
+    template <class J> static bool IsOpaque(const J& v) {
+        return v.is_object() && v.size() == 1 && v.contains("$opaque");
+    }
+
+    template <class J> Result<OpaqueValue> Opaque(const J& v, const std::string& path) {
+        const auto& b = v["$opaque"];
+        auto bytes = b.is_string() ? FromBase64(b.template get<std::string>()) : std::nullopt;
+        if (!bytes) return Fail(path + "/$opaque", "expected a base64 string");
+        auto o = DecodeOpaque(*bytes, registry_);
+        if (!o) return Fail(path + "/$opaque", o.error().ToString());
+        return std::move(*o);
+    }
+
+    template <class J> Result<StateValue> State(const J& v, const std::string& path) {
         if (v.is_number_integer()) {
             auto i = Int32(v, path);
             if (!i) return i.error();
@@ -149,18 +183,15 @@ private:
                 if (v[i].is_null())
                     list.items.emplace_back(std::nullopt);
                 else if (v[i].is_string())
-                    list.items.emplace_back(v[i].get<std::string>());
+                    list.items.emplace_back(v[i].template get<std::string>());
                 else
                     return Fail(Child(path, std::to_string(i)), "expected a string or null");
             }
             return StateValue{std::move(list)};
         }
-        if (v.is_object() && v.size() == 1 && v.contains("$opaque")) {
-            const Json& b = v["$opaque"];
-            auto bytes = b.is_string() ? FromBase64(b.get<std::string>()) : std::nullopt;
-            if (!bytes) return Fail(path + "/$opaque", "expected a base64 string");
-            auto o = DecodeOpaque(*bytes, registry_);
-            if (!o) return Fail(path + "/$opaque", o.error().ToString());
+        if (IsOpaque(v)) {
+            auto o = Opaque(v, path);
+            if (!o) return o.error();
             return StateValue{std::move(*o)};
         }
         if (v.is_object()) {
@@ -171,42 +202,42 @@ private:
         return Fail(path, "expected an integer, an array of strings or a record object");
     }
 
-    static Result<std::int32_t> Int32(const Json& v, const std::string& path) {
+    template <class J> static Result<std::int32_t> Int32(const J& v, const std::string& path) {
         if (!v.is_number_integer()) return Fail(path, "expected an integer");
         if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
+            const auto u = v.template get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
                 return Fail(path, "integer out of the 32-bit range");
             return static_cast<std::int32_t>(u);
         }
-        const auto i = v.get<std::int64_t>();
+        const auto i = v.template get<std::int64_t>();
         if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
             return Fail(path, "integer out of the 32-bit range");
         return static_cast<std::int32_t>(i);
     }
 
-    static Result<float> Float(const Json& v, const std::string& path) {
+    template <class J> static Result<float> Float(const J& v, const std::string& path) {
         if (v.is_string()) {
-            const auto& s = v.get_ref<const std::string&>();
+            const auto& s = v.template get_ref<const std::string&>();
             if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
             if (s == "Infinity") return std::numeric_limits<float>::infinity();
             if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
             return Fail(path, "expected a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
         }
         if (!v.is_number()) return Fail(path, "expected a number");
-        const double d = v.get<double>();
+        const double d = v.template get<double>();
         if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max() * 1.0000001)
             return Fail(path, "number out of the single-precision range");
         return static_cast<float>(d);
     }
 
-    Result<Record> RecordValue(const Json& v, const std::string& path, const std::string& expected,
-                               int depth) {
+    template <class J>
+    Result<Record> RecordValue(const J& v, const std::string& path, const std::string& expected, int depth) {
         if (depth > 8) return Fail(path, "records nested too deep");
         if (!v.contains("$type") || !v["$type"].is_string())
             return Fail(path + "/$type", "expected the record's type name");
         Record rec;
-        rec.typeName = v["$type"].get<std::string>();
+        rec.typeName = v["$type"].template get<std::string>();
         const RecordType* type = registry_.Find(rec.typeName);
         if (!type || !type->valueRecord)
             return Fail(path + "/$type", "record type '" + rec.typeName + "' is not registered");
@@ -219,7 +250,7 @@ private:
         for (const MemberInfo& m : type->members) {
             const std::string fpath = Child(path, m.name);
             if (!v.contains(m.name)) return Fail(fpath, "missing field");
-            const Json& f = v[m.name];
+            const auto& f = v[m.name];
             FieldValue fv = nullptr;
             if (m.kind == MemberKind::Primitive) {
                 if (m.primitive == PrimitiveType::Int32) {
@@ -232,13 +263,13 @@ private:
                     fv = *x;
                 } else if (m.primitive == PrimitiveType::Boolean) {
                     if (!f.is_boolean()) return Fail(fpath, "expected true or false");
-                    fv = f.get<bool>();
+                    fv = f.template get<bool>();
                 } else {
                     return Fail(fpath, "field kind not supported in JSON");
                 }
             } else if (m.kind == MemberKind::String) {
                 if (f.is_string())
-                    fv = f.get<std::string>();
+                    fv = f.template get<std::string>();
                 else if (!f.is_null())
                     return Fail(fpath, "expected a string or null");
             } else if (!f.is_null()) {
@@ -260,10 +291,17 @@ private:
 nlohmann::ordered_json SaveToJson(const SaveDocument& doc) {
     Json root = Json::object();
     for (const auto& [entity, components] : doc) {
-        Json& e = root[entity];
+        // Map keys are unique, so members are appended without a search.
+        Json& e = AppendMember(root, entity);
+        if (components.unreadable && components.empty()) {
+            if (std::holds_alternative<Null>(components.unreadable->root)) continue; // stays null
+            e = Json::object();
+            e["$opaque"] = Base64(EncodeOpaque(*components.unreadable));
+            continue;
+        }
         e = Json::object();
         for (const auto& [type, state] : components) {
-            Json& v = e[type];
+            Json& v = AppendMember(e, type);
             if (const auto* i = std::get_if<std::int32_t>(&state))
                 v = *i;
             else if (const auto* r = std::get_if<Record>(&state))
@@ -286,17 +324,25 @@ Result<SaveDocument> SaveFromJson(const nlohmann::ordered_json& json, const Reco
 }
 
 Result<SaveDocument> SaveFromJsonText(const std::string& text, const RecordRegistry& registry) {
-    Json j = Json::parse(text, nullptr, false);
+    // Parsed unordered: an ordered object searches its keys on every insert. The order of JSON members
+    // carries nothing here (records are matched by field name).
+    using Parsed = nlohmann::json;
+    Parsed j;
+    try {
+        j = Parsed::parse(text, nullptr, false);
+    } catch (const std::bad_alloc&) {
+        return Error{0, "out of memory while reading the JSON"};
+    }
     if (j.is_discarded()) {
         try {
-            Json again = Json::parse(text);
+            Parsed again = Parsed::parse(text);
             (void)again;
         } catch (const nlohmann::json::parse_error& e) {
             return Error{e.byte, std::string("invalid JSON: ") + e.what()};
         }
         return Error{0, "invalid JSON"};
     }
-    return SaveFromJson(j, registry);
+    return JsonReader(registry).Document(j);
 }
 
 } // namespace Velmora::Serialization

@@ -19,6 +19,11 @@ Serialization::EntityState SaveableEntity::CaptureState() {
 }
 
 void SaveableEntity::RestoreState(const Serialization::EntityState& state) {
+    if (state.unreadable) {
+        Log::Error("save: entity '" + uniqueIdentifier + "' cannot be read (" + state.unreadable->problem +
+                   "); it keeps its scene values");
+        return;
+    }
     const std::vector<ISaveable*> saveables = gameObject().GetComponents<ISaveable>();
     for (ISaveable* saveable : saveables) {
         auto it = state.find(std::string(saveable->SaveKey()));

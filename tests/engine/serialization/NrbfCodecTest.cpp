@@ -12,6 +12,8 @@
 namespace Velmora::Serialization {
 namespace {
 
+using Samples::PairWithKey;
+
 constexpr std::uint8_t Byte(RecordKind kind) {
     return static_cast<std::uint8_t>(kind);
 }
@@ -194,26 +196,6 @@ std::vector<RejectCase> RejectCases() {
         cases.push_back({"header", badHeader, "stream header"});
     }
     {
-        Stream s;
-        Library(s.w, 2, "Other, Version=1.0.0.0");
-        Vector3Class(s.w, 1, 2, "Evil.Type");
-        Floats(s.w, 3);
-        cases.push_back({"unregistered type of another library", s.End(), "not registered"});
-    }
-    {
-        // The same layout as a system class: only the system types of the save are accepted.
-        Stream s;
-        s.w.U8(Byte(RecordKind::SystemClassWithMembersAndTypes));
-        s.w.I32(1);
-        s.w.String("System.Evil");
-        s.w.I32(1);
-        s.w.String("x");
-        s.w.U8(0);
-        s.w.U8(8);
-        s.w.I32(5);
-        cases.push_back({"unregistered system type", s.End(), "not registered"});
-    }
-    {
         // A game class without member types cannot be carried without knowing it.
         Stream s;
         Library(s.w, 2);
@@ -237,33 +219,11 @@ std::vector<RejectCase> RejectCases() {
         cases.push_back({"unregistered type with a huge member count", s.End(), "more than the input"});
     }
     {
-        // Inside an unregistered record a member may name only a system type the save knows.
-        Stream s;
-        Library(s.w, 2);
-        s.w.U8(Byte(RecordKind::ClassWithMembersAndTypes));
-        s.w.I32(1);
-        s.w.String("NewThing+NewData");
-        s.w.I32(1);
-        s.w.String("table");
-        s.w.U8(3);
-        s.w.String("System.Collections.Hashtable");
-        s.w.I32(2);
-        s.w.U8(Byte(RecordKind::ObjectNull));
-        cases.push_back({"unknown system member type", s.End(), "not a registered record type"});
-    }
-    {
         Stream s;
         Library(s.w, 2);
         Vector3Class(s.w, 1, 2, TypeNames::kVector3, 8);
         Floats(s.w, 3);
         cases.push_back({"mistyped member", s.End(), "declared as primitive Int32"});
-    }
-    {
-        Stream s;
-        Library(s.w, 2, "Other, Version=1.0.0.0");
-        Vector3Class(s.w, 1, 2);
-        Floats(s.w, 3);
-        cases.push_back({"foreign library", s.End(), "from library"});
     }
     {
         Stream s;
@@ -288,7 +248,7 @@ std::vector<RejectCase> RejectCases() {
         s.w.I32(0x7FFFFFFF);
         s.w.U8(Byte(RecordKind::ObjectNullMultiple));
         s.w.I32(0x7FFFFFFF);
-        cases.push_back({"null run beyond the input's size", s.End(), "far beyond"});
+        cases.push_back({"null run beyond the input's size", s.End(), "far more memory"});
     }
     {
         Stream s;
@@ -414,17 +374,7 @@ TEST(RecordTree, IdIndexFindsDenseSparseAndNegativeIdsAndRefusesRepeats) {
     EXPECT_EQ(index.size(), std::size(ids));
 }
 
-// The pair whose key is `key`, in a tree built from a document.
-ClassRecord* PairWithKey(RecordTree& tree, const std::string& key) {
-    for (auto& o : tree.objects)
-        if (auto* c = std::get_if<ClassRecord>(&o.body); c && c->info->name == TypeNames::kStringObjectPair) {
-            const Object* k = tree.Find(std::get<Ref>(c->members[0]).id);
-            if (std::get<StringRecord>(k->body).value == key) return c;
-        }
-    return nullptr;
-}
-
-TEST(SaveMapping, AReferenceCycleDecodesAndIsRejectedWithoutLooping) {
+TEST(SaveMapping, AReferenceCycleDecodesAndIsKeptWithoutLooping) {
     SaveDocument d;
     d["p"]["PlayerMovement"] = Samples::Movement(1, 2, 3, 4);
     auto tree = TreeFromDocument(d);
@@ -437,8 +387,11 @@ TEST(SaveMapping, AReferenceCycleDecodesAndIsRejectedWithoutLooping) {
     auto decoded = DecodeNrbf(*bytes, Reg());
     ASSERT_TRUE(decoded.ok()) << decoded.error().ToString();
     auto doc = DocumentFromTree(*decoded);
-    ASSERT_FALSE(doc.ok());
-    EXPECT_NE(doc.error().message.find("too deep"), std::string::npos) << doc.error().ToString();
+    ASSERT_TRUE(doc.ok()) << doc.error().ToString();
+    const auto* kept = std::get_if<OpaqueValue>(&doc->at("p").at("PlayerMovement"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept->problem.find("too deep"), std::string::npos) << kept->problem;
+    EXPECT_EQ(ReadSave(Encode(*doc)).value(), *doc);
 }
 
 TEST(NrbfCodec, AStringReferencedFromAClassMemberReencodesToAStreamThatDecodes) {
@@ -460,7 +413,7 @@ TEST(NrbfCodec, AStringReferencedFromAClassMemberReencodesToAStreamThatDecodes) 
     EXPECT_TRUE(DecodeNrbf(*again, Reg()).ok());
 }
 
-TEST(SaveMapping, WrongRootAndWrongEntityKindsAreErrors) {
+TEST(SaveMapping, AWrongRootIsAnError) {
     Stream s;
     s.w.U8(Byte(RecordKind::BinaryObjectString));
     s.w.I32(1);
@@ -468,18 +421,6 @@ TEST(SaveMapping, WrongRootAndWrongEntityKindsAreErrors) {
     auto doc = ReadSave(s.End());
     ASSERT_FALSE(doc.ok());
     EXPECT_NE(doc.error().message.find("root"), std::string::npos);
-
-    // An entity entry that is an int instead of a dictionary: build the tree from a valid file and swap it.
-    SaveDocument d;
-    d["e"]["MoneyZone"] = 1;
-    auto tree = TreeFromDocument(d);
-    ASSERT_TRUE(tree.ok());
-    PairWithKey(*tree, "e")->members[1] = Primitive::Int32(5);
-    auto bytes = EncodeNrbf(*tree);
-    ASSERT_TRUE(bytes.ok());
-    auto bad = ReadSave(*bytes);
-    ASSERT_FALSE(bad.ok());
-    EXPECT_NE(bad.error().message.find("entity \"e\""), std::string::npos) << bad.error().ToString();
 }
 
 TEST(SaveMapping, OtherStatesAreKeptOpaqueAndRewritten) {
@@ -560,18 +501,6 @@ TEST(NrbfDecoder, AnUnregisteredGameRecordDecodesAsWrittenButARegisteredOneStays
     EXPECT_EQ(c.info->memberNames, (std::vector<std::string>{"level", "when"}));
     EXPECT_EQ(std::get<Primitive>(c.members[0]).AsInt32(), -4);
     EXPECT_EQ(std::get<Primitive>(c.members[1]).bits, 1ull << 40);
-}
-
-TEST(SaveMapping, ListSizeBeyondItsItemsIsAnError) {
-    SaveDocument d;
-    d["s"]["Velmora.Store.StoreUI"] = StringList{{"a"}};
-    auto tree = TreeFromDocument(d);
-    for (auto& o : tree->objects)
-        if (auto* c = std::get_if<ClassRecord>(&o.body); c && c->info->name == TypeNames::kStringList)
-            c->members[1] = Primitive::Int32(2);
-    auto doc = ReadSave(*EncodeNrbf(*tree));
-    ASSERT_FALSE(doc.ok());
-    EXPECT_NE(doc.error().message.find("_size 2"), std::string::npos);
 }
 
 } // namespace

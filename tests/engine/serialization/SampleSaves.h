@@ -105,4 +105,14 @@ inline SaveDocument Large(int entities) {
     return doc;
 }
 
+// The pair whose key is `key`, in a tree built from a document.
+inline ClassRecord* PairWithKey(RecordTree& tree, const std::string& key) {
+    for (auto& o : tree.objects)
+        if (auto* c = std::get_if<ClassRecord>(&o.body); c && c->info->name == TypeNames::kStringObjectPair) {
+            const Object* k = tree.Find(std::get<Ref>(c->members[0]).id);
+            if (std::get<StringRecord>(k->body).value == key) return c;
+        }
+    return nullptr;
+}
+
 } // namespace Velmora::Serialization::Samples

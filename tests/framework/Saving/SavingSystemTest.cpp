@@ -253,19 +253,52 @@ TEST_F(SavingSystemTest, SharedKeysOneEntryTheLaterWinsAndEveryHolderReceivesIt)
         EXPECT_EQ(c->value, 4);
 }
 
-// The bytes of a save whose entity "b" holds an int32 where a map belongs.
-std::vector<std::uint8_t> EntityThatIsNotAMap() {
-    S::SaveDocument doc;
-    doc["a"]["SavingTest.Counter"] = 1;
-    doc["b"]["SavingTest.Counter"] = 2;
+// The bytes of `doc` with the entries of the entities in `spoilt` replaced by the values given.
+std::vector<std::uint8_t> WithEntriesThatAreNotMaps(const S::SaveDocument& doc,
+                                                    const std::map<std::string, S::Value>& spoilt) {
     S::RecordTree tree = *S::TreeFromDocument(doc);
     for (auto& obj : tree.objects) {
         auto* pair = std::get_if<S::ClassRecord>(&obj.body);
         if (!pair || pair->info->name != S::TypeNames::kStringObjectPair) continue;
         const S::Object* key = tree.Find(std::get<S::Ref>(pair->members[0]).id);
-        if (std::get<S::StringRecord>(key->body).value == "b") pair->members[1] = S::Primitive::Int32(5);
+        if (auto it = spoilt.find(std::get<S::StringRecord>(key->body).value); it != spoilt.end())
+            pair->members[1] = it->second;
     }
     return *S::EncodeNrbf(tree);
+}
+
+TEST_F(SavingSystemTest, AnEntityThatIsNotAMapIsSkippedWithItsOffsetAndTheRestIsRestoredAndKept) {
+    MarkVersionSeen();
+    Document file;
+    file["a"]["SavingTest.Counter"] = 3;
+    file["b"]["SavingTest.Counter"] = 4;
+    file["gone"]["SavingTest.Counter"] = 5;
+    file["z"]["SavingTest.Counter"] = 6;
+    WriteBytes(WithEntriesThatAreNotMaps(file, {{"b", S::Primitive::Int32(5)}, {"gone", S::Null{}}}));
+
+    LogCapture log;
+    std::map<std::string, Counter*> c;
+    Run([&] {
+        for (const char* id : {"a", "b", "z"})
+            c[id] = Entity<Counter>(id).GetComponent<Counter>();
+    });
+    EXPECT_EQ(c["a"]->value, 3);
+    EXPECT_EQ(c["b"]->value, 7); // scene default
+    EXPECT_EQ(c["z"]->value, 6);
+    EXPECT_TRUE(FilesStartingWith("save.sav.bad").empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("entity 'b' cannot be read (at byte "));
+    EXPECT_FALSE(log.Contains("at byte 0:"));
+
+    // The entity that saves again writes its state; the one nobody has now stays null.
+    c["a"]->value = 30;
+    Pause();
+    const Document now = ReadFile();
+    EXPECT_EQ(now.at("a").at("SavingTest.Counter"), S::StateValue{30});
+    EXPECT_EQ(now.at("b").at("SavingTest.Counter"), S::StateValue{7});
+    EXPECT_EQ(now.at("z").at("SavingTest.Counter"), S::StateValue{6});
+    ASSERT_TRUE(now.at("gone").unreadable);
+    EXPECT_TRUE(std::holds_alternative<S::Null>(now.at("gone").unreadable->root));
 }
 
 TEST_F(SavingSystemTest, AnUnreadableFileIsKeptAsideTheGameStartsAndTheNextSaveIsGood) {
@@ -280,7 +313,6 @@ TEST_F(SavingSystemTest, AnUnreadableFileIsKeptAsideTheGameStartsAndTheNextSaveI
         {"damaged", std::vector<std::uint8_t>(text.begin(), text.end())},
         {"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
         {"wrong root", S::EncodeOpaque(S::OpaqueValue{{}, S::Primitive::Int32(3)})},
-        {"entity not a map", EntityThatIsNotAMap()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
