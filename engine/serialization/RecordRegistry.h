@@ -32,7 +32,7 @@ struct MemberInfo {
 // A class the game accepts in a stream, with its members in declaration order. Records may omit trailing
 // members from `requiredMembers` on (a dictionary without entries has no pair array).
 struct RecordType {
-    std::string name;   // full type name as written, nested types as Outer+Inner
+    std::string name; // full type name as written, nested types as Outer+Inner
     std::vector<MemberInfo> members;
     std::size_t requiredMembers = 0;
     bool valueRecord = false; // a game state record, mapped field by field
