@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/SceneManager.h"
@@ -212,12 +213,27 @@ private:
                               {"LegL", {-0.15f, 0.4f, 0}, {0.18f, 0.8f, 0.18f}},
                               {"LegR", {0.15f, 0.4f, 0}, {0.18f, 0.8f, 0.18f}}};
         std::vector<std::pair<Ref<Transform>, glm::vec3>> pose;
+        std::vector<Rigidbody*> bodies;
         for (const Limb& limb : limbs) {
             GameObject& go = Kit::Shape(scene, limb.name, PrimitiveType::Box, {}, limb.size,
                                         {0.95f, 0.75f, 0.55f, 1}, true, &dummy.transform());
             go.transform().localPosition = limb.at;
-            go.AddComponent<Rigidbody>().mass = 2.0f;
+            bodies.push_back(&go.AddComponent<Rigidbody>());
+            bodies.back()->mass = 2.0f;
             pose.emplace_back(&go.transform(), limb.at);
+        }
+        // Joints at the neck, shoulders and hips (anchors in the limb's own space), so the ragdoll stays in
+        // one piece when it falls.
+        struct Socket {
+            int limb, parent;
+            glm::vec3 anchor;
+        };
+        const Socket sockets[] = {{1, 0, {0, -0.22f, 0}}, {2, 1, {0, -0.17f, 0}}, {3, 1, {0, 0.25f, 0}},
+                                  {4, 1, {0, 0.25f, 0}},  {5, 0, {0, 0.38f, 0}},  {6, 0, {0, 0.38f, 0}}};
+        for (const Socket& s : sockets) {
+            auto& joint = bodies[static_cast<std::size_t>(s.limb)]->gameObject().AddComponent<Joint>();
+            joint.connectedBody = bodies[static_cast<std::size_t>(s.parent)];
+            joint.anchor = s.anchor;
         }
         auto& ragdoll = dummy.AddComponent<Gameplay::RagdollController>();
         ragdoll.animator = &animator;

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/render/Camera.h"
@@ -143,9 +144,41 @@ btTransform PhysicsWorld::Impl::BulletPose(const Body& b, const glm::vec3& posit
     return btTransform(ToBt(rotation), ToBt(position + rotation * b.offset));
 }
 
+void PhysicsWorld::Impl::DropConstraint(JointLink& link) {
+    if (link.constraint) world.removeConstraint(link.constraint.get());
+    link.constraint.reset();
+    link.a = link.b = nullptr;
+}
+
+void PhysicsWorld::Impl::SyncJoints() {
+    auto bodyOf = [](const Rigidbody* rb) -> btRigidBody* {
+        const Collider* c = rb && rb->enabled() ? rb->collider() : nullptr;
+        return c && c->body_ ? c->body_->rigid() : nullptr;
+    };
+    for (JointLink& link : joints) {
+        Joint& j = *link.joint;
+        btRigidBody* a = bodyOf(j.GetComponent<Rigidbody>());
+        btRigidBody* b = bodyOf(j.connectedBody.Get());
+        if (a == link.a && b == link.b && link.constraint) continue;
+        DropConstraint(link);
+        if (!a || !b || a == b) continue;
+        const glm::vec3 pivot = j.transform().TransformPoint(j.anchor);
+        const btVector3 inA = a->getWorldTransform().inverse() * ToBt(pivot);
+        const btVector3 inB = b->getWorldTransform().inverse() * ToBt(pivot);
+        link.constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, inA, inB);
+        world.addConstraint(link.constraint.get(), true);
+        link.a = a;
+        link.b = b;
+    }
+}
+
 void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
     b.restingProxy = nullptr;
     if (!b.object) return;
+    // Constraints go before their bodies; SyncJoints makes them again for the rebuilt ones.
+    if (const btRigidBody* rb = b.rigid())
+        for (JointLink& link : joints)
+            if (link.a == rb || link.b == rb) DropConstraint(link);
     if (btRigidBody* rb = b.rigid(); rb && b.rigidbody && b.signature.kind == BodyKind::Dynamic) {
         b.rigidbody->velocity_ = ToGlm(rb->getLinearVelocity());
         b.rigidbody->angularVelocity_ = ToGlm(rb->getAngularVelocity());
@@ -552,9 +585,20 @@ void PhysicsWorld::Refresh(Collider& c) {
     if (c.body_ && c.body_->object) impl_->Rebuild(*c.body_);
 }
 
+void PhysicsWorld::AddJoint(Joint& joint) {
+    impl_->joints.push_back({&joint, nullptr, nullptr, nullptr});
+}
+
+void PhysicsWorld::RemoveJoint(Joint& joint) {
+    for (auto& link : impl_->joints)
+        if (link.joint == &joint) impl_->DropConstraint(link);
+    std::erase_if(impl_->joints, [&](const Impl::JointLink& link) { return link.joint == &joint; });
+}
+
 void PhysicsWorld::FixedStep(Scene& scene) {
     Impl& I = *impl_;
     I.Sync();
+    I.SyncJoints();
     I.world.stepSimulation(scene.time.fixedDeltaTime, 0, scene.time.fixedDeltaTime);
     I.WriteBack();
     I.CollectPairs();

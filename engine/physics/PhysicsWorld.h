@@ -17,6 +17,7 @@ namespace Velmora {
 class Camera;
 class CharacterController;
 class Collider;
+class Joint;
 class Rigidbody;
 class Scene;
 
@@ -78,7 +79,10 @@ private:
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterController;
+    friend class Joint;
     void Register(Collider& collider);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
     void Unregister(Collider& collider);
     void Refresh(Collider& collider); // rebuild at the next sync (body kind or shape changed)
 

@@ -46,6 +46,16 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
+    // A joint and the constraint made for its two bodies as they are now (remade when either is rebuilt).
+    struct JointLink {
+        Joint* joint = nullptr;
+        const btRigidBody* a = nullptr;
+        const btRigidBody* b = nullptr;
+        std::unique_ptr<btTypedConstraint> constraint;
+    };
+    void DropConstraint(JointLink& link);
+    void SyncJoints();
+
     bool LayersCollide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
     void Rebuild(PhysicsDetail::Body& body);
     void RemoveFromWorld(PhysicsDetail::Body& body);
@@ -87,6 +97,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     std::vector<Pair> current, next;
     std::vector<Event> events;
+    std::vector<JointLink> joints;
 };
 
 } // namespace Velmora
