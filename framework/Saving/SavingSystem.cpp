@@ -77,7 +77,7 @@ std::optional<S::SaveDocument> SavingSystem::LoadFile(const std::string& saveFil
     } else {
         return std::move(*doc);
     }
-    if (!SetAside(path, "cannot be read (" + problem + "); the game goes on from the scene's values",
+    if (!SetAside(path, "cannot be read (" + problem + ")",
                   "Your saved game could not be read and a new game has started. The old file is kept as ")) {
         ReportWriteFailure(path, "it cannot be read nor moved aside");
         return std::nullopt;
