@@ -116,7 +116,10 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
         if (autopilotOn) autopilot->Step(scene);
     };
     if (screenshot) game.afterStep = [synth](float dt) { synth->Advance(dt); };
-    game.shake = [haptics](float dt) { return haptics->Take(dt); };
+    game.shake = [haptics, &platform](float dt) {
+        const float amount = haptics->Take(dt);
+        return platform.settings().screenShake ? amount : 0.0f;
+    };
     game.drawUi = [](Velmora::Scene& scene) {
         const auto size = scene.System<Velmora::InputSystem>().screenSize;
         CoffeeShop::Ui::DrawUiModel(scene, size.x, size.y);
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
     app.add_flag("--loading", loading, "Start through the loading screen (a plain window always does)");
     std::string panel;
     app.add_option("--panel", panel, "Open a panel of the shop at start")
-        ->check(CLI::IsMember({"store", "leaderboard"}));
+        ->check(CLI::IsMember({"store", "leaderboard", "pause", "settings"}));
     std::string demo;
     app.add_option("--demo", demo, "Play a kit's demo scene (with --headless: a scripted run)")
         ->check(CLI::IsMember({"dialogues", "runner", "action"}));

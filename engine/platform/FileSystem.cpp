@@ -27,13 +27,14 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path) {
     return std::move(out).str();
 }
 
-std::filesystem::path MoveAside(const std::filesystem::path& path) {
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view tag) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    std::filesystem::path target = path.string() + ".bad-" + std::to_string(seconds);
+    const std::string stem = path.string() + "." + std::string(tag) + "-" + std::to_string(seconds);
+    std::filesystem::path target = stem;
     for (int i = 1; std::filesystem::exists(target); ++i)
-        target = path.string() + ".bad-" + std::to_string(seconds) + "-" + std::to_string(i);
+        target = stem + "-" + std::to_string(i);
     std::error_code ec;
     std::filesystem::rename(path, target, ec);
     return ec ? std::filesystem::path() : target;

@@ -14,7 +14,8 @@ std::optional<std::string> WriteAtomically(const std::filesystem::path& path, st
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
-// Moves a damaged file aside as "<name>.bad-<unix time>" and returns the new path (empty when it failed).
-std::filesystem::path MoveAside(const std::filesystem::path& path);
+// Moves a file aside as "<name>.<tag>-<unix time>" ("bad" for a damaged one) and returns the new path (empty
+// when it failed).
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view tag = "bad");
 
 } // namespace Velmora::FileSystem

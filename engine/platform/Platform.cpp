@@ -15,6 +15,7 @@ Platform::Platform(PlatformOptions options)
     , haptics_(options.haptics ? std::move(options.haptics) : std::make_unique<RecordingHaptics>())
     , audio_(options.audio ? std::move(options.audio) : std::make_unique<RecordingAudio>())
     , clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>())
+    , settings_(PlayerSettings::Load(preferences_))
     , scenes_(*this) {
     audio_->BindPreferences(preferences_);
     if (preferences_.wasDamagedAtLoad() && !preferences_.movedAsideTo().empty())
@@ -23,6 +24,12 @@ Platform::Platform(PlatformOptions options)
 }
 
 Platform::~Platform() = default;
+
+void Platform::ChangeSettings(const PlayerSettings& settings) {
+    settings_ = settings;
+    settings_.Save(preferences_);
+    onSettingsChanged.Raise();
+}
 
 void Platform::ReportPause(bool paused) {
     application_.paused_ = paused;

@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/PlayerSettings.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SceneManager.h"
 #include "engine/platform/WallClock.h"
@@ -40,6 +41,12 @@ public:
     // On-screen notices and toasts; they live as long as the run, across scene loads.
     Notices& notices() { return notices_; }
 
+    // The player's settings other than sound (see Audio), read from the preferences at start.
+    // ChangeSettings stores them and raises onSettingsChanged.
+    const PlayerSettings& settings() const { return settings_; }
+    void ChangeSettings(const PlayerSettings& settings);
+    Event<> onSettingsChanged;
+
     // The app went to the background (true) or came back (false): every enabled component of the active
     // scene hears OnApplicationPause. Quitting the window reports a pause too, so progress is saved.
     void ReportPause(bool paused);
@@ -51,6 +58,7 @@ private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<WallClock> clock_;
+    PlayerSettings settings_;
     SceneManager scenes_; // last: scenes die before the services they use
 };
 

@@ -12,9 +12,11 @@
 #include "framework/Store/StorePanel.h"
 #include "framework/Store/StoreUI.h"
 #include "framework/UI/UiBuild.h"
+#include "game/scene/ShopMenus.h"
 #include "game/workers/WorkerPlayer.h"
 
 #include <exception>
+#include <vector>
 
 namespace {
 constexpr const char* kStoreButton = "StoreButton";
@@ -55,6 +57,7 @@ void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
     Velmora::Button& boardButton =
         UI::LabelButton(scene, kLeaderboardButton, root.transform(), {1.0f, 1.0f}, {1.0f, 1.0f},
                         {-16.0f, -80.0f}, {190.0f, 56.0f}, "Leaderboard", {0.2f, 0.3f, 0.55f, 0.95f});
+    BuildShopMenus(scene, {store.panel, board.panel});
     const Velmora::Ref<Velmora::GameObject> storePanel(store.panel), boardPanel(board.panel);
     const Velmora::Ref<Velmora::Leaderboard::LeaderboardManager> manager(board.manager);
     storeButton.onClick.AddListener([storePanel, boardPanel] {
@@ -76,11 +79,18 @@ void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
 }
 
 bool OpenShopPanel(Velmora::Scene& scene, std::string_view panel) {
-    const char* name = panel == "store"         ? kStoreButton
-                       : panel == "leaderboard" ? kLeaderboardButton
-                                                : nullptr;
-    if (!name) return false;
-    for (auto* button : scene.FindObjectsOfType<Velmora::Button>())
-        if (button->gameObject().name == name) return button->Click();
-    return false;
+    // The buttons a person presses, in order, to reach each panel.
+    std::vector<const char*> presses;
+    if (panel == "store") presses = {kStoreButton};
+    if (panel == "leaderboard") presses = {kLeaderboardButton};
+    if (panel == "pause") presses = {"PauseButton"};
+    if (panel == "settings") presses = {"PauseButton", "Settings"};
+    if (presses.empty()) return false;
+    for (const char* name : presses) {
+        bool pressed = false;
+        for (auto* button : scene.FindObjectsOfType<Velmora::Button>())
+            if (button->gameObject().name == name) pressed = button->Click();
+        if (!pressed) return false;
+    }
+    return true;
 }

@@ -27,5 +27,6 @@ struct ShopPanelsData {
 // dresses the barista's body and cap. Call inside the shop's scene builder, after BuildCoffeeShop.
 void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data);
 
-// Presses the HUD button of "store" or "leaderboard" (for screenshots); false when there is none.
+// Presses the buttons that open "store", "leaderboard", "pause" or "settings" (for screenshots); false when
+// one is missing.
 bool OpenShopPanel(Velmora::Scene& scene, std::string_view panel);

@@ -16,3 +16,4 @@ list(APPEND COFFEE_GAME_SOURCES
 )
 list(APPEND COFFEE_GAME_SOURCES scene/ShopStaff.cpp)
 list(APPEND COFFEE_GAME_SOURCES scene/ShopTimeAway.cpp)
+list(APPEND COFFEE_GAME_SOURCES scene/ShopMenus.cpp)

@@ -1,0 +1,4 @@
+list(APPEND COFFEE_GAME_SOURCES
+  menus/PauseMenu.cpp
+  menus/SettingsPanel.cpp
+)

@@ -1,0 +1,180 @@
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/Currency/CurrencyManager.h"
+#include "game/menus/PauseMenu.h"
+#include "game/menus/SettingsPanel.h"
+#include "game/scene/Autopilot.h"
+#include "game/scene/CoffeeShopScenes.h"
+#include "game/scene/GameScenes.h"
+#include "game/scene/ShopPanels.h"
+#include "support/SceneFixture.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window's shop (with its store, leaderboard and menus) on a data folder that survives restarts.
+class MenusScene : public ::testing::Test {
+protected:
+    MenusScene() { Open(); }
+
+    void Open() {
+        platform_.reset();
+        Velmora::PlatformOptions options;
+        options.dataPath = dir_.path();
+        platform_ = std::make_unique<Velmora::Platform>(std::move(options));
+        RegisterGameScenes(*platform_, COFFEE_ASSETS_DIR);
+        platform_->scenes().LoadScene(kCoffeeShopSceneName);
+        Frames(2);
+    }
+    Velmora::Scene& scene() { return *platform_->scenes().activeScene(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            platform_->scenes().Frame(1.0f / 60.0f);
+    }
+    void Escape() {
+        auto& input = scene().System<Velmora::InputSystem>();
+        input.KeyDown(Velmora::Key::Escape);
+        input.KeyUp(Velmora::Key::Escape);
+        Frames(1);
+    }
+    bool Press(const std::string& name) {
+        for (auto* button : scene().FindObjectsOfType<Velmora::Button>())
+            if (button->gameObject().name == name && button->gameObject().activeInHierarchy())
+                return button->Click();
+        return false;
+    }
+    bool Shown(const std::string& name) {
+        for (const auto& go : scene().AllObjects())
+            if (go->name == name) return go->activeInHierarchy();
+        return false;
+    }
+    PauseMenu& menu() { return *scene().FindObjectOfType<PauseMenu>(true); }
+    std::int32_t Balance() {
+        return scene().FindObjectOfType<Velmora::Currency::CurrencyManager>(true)->GetCurrency();
+    }
+
+    Velmora::Testing::TempDir dir_;
+    std::unique_ptr<Velmora::Platform> platform_;
+};
+
+TEST_F(MenusScene, EscapeClosesTheFrontPanelFirstAndPausingStopsTheShop) {
+    ASSERT_TRUE(OpenShopPanel(scene(), "store"));
+    Frames(1);
+    const auto openPanels = [&] {
+        int open = 0;
+        for (const auto& panel : menu().closeFirst)
+            open += panel && panel->activeSelf();
+        return open;
+    };
+    ASSERT_EQ(openPanels(), 1) << "the store";
+    Escape();
+    EXPECT_FALSE(menu().IsPaused()) << "the open store closes first";
+    EXPECT_EQ(openPanels(), 0);
+
+    Escape();
+    ASSERT_TRUE(menu().IsPaused());
+    EXPECT_TRUE(Shown("PausePanel"));
+    EXPECT_TRUE(Shown("Paused"));
+    const float before = scene().time.time;
+    Frames(30);
+    EXPECT_EQ(scene().time.time, before) << "the shop stands still while paused";
+
+    ASSERT_TRUE(Press("Settings"));
+    EXPECT_TRUE(Shown("SettingsPanel"));
+    EXPECT_FALSE(Shown("PausePanel")) << "only the top panel shows";
+    Escape();
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    EXPECT_TRUE(Shown("PausePanel")) << "back to the pause panel";
+    Escape();
+    EXPECT_FALSE(menu().IsPaused());
+    EXPECT_FALSE(Shown("Paused"));
+    Frames(30);
+    EXPECT_GT(scene().time.time, before);
+
+    ASSERT_TRUE(Press("PauseButton"));
+    ASSERT_TRUE(Press("Resume"));
+    EXPECT_FALSE(menu().IsPaused());
+}
+
+TEST_F(MenusScene, TheOverlayShowsWhileTheAppIsInTheBackground) {
+    platform_->ReportPause(true);
+    EXPECT_TRUE(Shown("Paused"));
+    platform_->ReportPause(false);
+    EXPECT_FALSE(Shown("Paused"));
+}
+
+TEST_F(MenusScene, SettingsAreAppliedAtOnceAndRemembered) {
+    ASSERT_TRUE(OpenShopPanel(scene(), "settings"));
+    const Velmora::PlayerSettings defaults = platform_->settings();
+    const float sound = platform_->audio().soundVolume(), music = platform_->audio().musicVolume();
+    auto* settings = scene().FindObjectOfType<SettingsPanel>(true);
+    settings->soundDown->Click();
+    settings->soundDown->Click();
+    settings->musicDown->Click();
+    settings->shakeToggle->Click();
+    settings->formatToggle->Click();
+    EXPECT_NEAR(platform_->audio().soundVolume(), sound - 0.2f, 1e-4f);
+    EXPECT_EQ(settings->soundText->text, std::to_string(static_cast<int>(std::lround((sound - 0.2f) * 100))) + "%");
+
+    Open();
+    EXPECT_NEAR(platform_->audio().soundVolume(), sound - 0.2f, 1e-4f);
+    EXPECT_NEAR(platform_->audio().musicVolume(), music - 0.1f, 1e-4f);
+    const Velmora::PlayerSettings& s = platform_->settings();
+    EXPECT_NE(s.screenShake, defaults.screenShake);
+    EXPECT_NE(s.numberFormat, defaults.numberFormat);
+}
+
+TEST(PlayerSettings, UnknownValuesInTheStoreFallBackToDefaults) {
+    Velmora::Preferences prefs;
+    prefs.SetString("number_format", "roman");
+    prefs.SetString("screen_shake", "yes");
+    const Velmora::PlayerSettings s = Velmora::PlayerSettings::Load(prefs);
+    EXPECT_EQ(s.numberFormat, Velmora::PlayerSettings::NumberFormat::Short);
+    EXPECT_TRUE(s.screenShake);
+}
+
+TEST_F(MenusScene, ResetKeepsTheOldSaveAsABackupAndStartsAfresh) {
+    Autopilot pilot;
+    for (int i = 0; i < 60 * 60; ++i) {
+        pilot.Step(scene());
+        Frames(1);
+    }
+    platform_->ReportPause(true); // saved
+    const std::int32_t played = Balance();
+    ASSERT_GT(played, 0);
+    const fs::path save = dir_.path() / "save.sav";
+    ASSERT_TRUE(fs::exists(save));
+
+    ASSERT_TRUE(OpenShopPanel(scene(), "settings"));
+    ASSERT_TRUE(Press("Reset"));
+    EXPECT_TRUE(Shown("ConfirmReset"));
+    ASSERT_TRUE(Press("No"));
+    EXPECT_TRUE(fs::exists(save)) << "cancel keeps everything";
+    ASSERT_TRUE(Press("Reset"));
+    ASSERT_TRUE(Press("Yes"));
+    Frames(2);
+    EXPECT_EQ(Balance(), 0) << "a fresh shop";
+    EXPECT_FALSE(menu().IsPaused());
+    fs::path backup;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        if (entry.path().filename().string().starts_with("save.sav.backup-")) backup = entry.path();
+    ASSERT_FALSE(backup.empty()) << "the old save is kept";
+
+    // The backup is the old progress: put back, it restores the balance.
+    platform_->ReportPause(true);
+    fs::remove(save);
+    fs::rename(backup, save);
+    Open();
+    EXPECT_EQ(Balance(), played);
+}
+
+} // namespace
