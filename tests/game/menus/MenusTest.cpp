@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/menus/PauseMenu.h"
 #include "game/menus/SettingsPanel.h"
-#include "game/scene/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/ShopPanels.h"
@@ -53,7 +53,7 @@ protected:
         return false;
     }
     bool Shown(const std::string& name) {
-        for (const auto& go : scene().AllObjects())
+        for (const auto& go : scene().allObjects())
             if (go->name == name) return go->activeInHierarchy();
         return false;
     }
