@@ -133,14 +133,6 @@ public:
     bool paused() const { return paused_; }
 
 private:
-    // The same switch as the settings' sound: remembered, and shown for a moment.
-    void ToggleMute() {
-        Velmora::PlayerSettings settings = platform_.settings();
-        settings.muted = !settings.muted;
-        platform_.ChangeSettings(settings);
-        platform_.notices().Toast(settings.muted ? "Sound off (M)" : "Sound on (M)", 1.5f);
-    }
-
     Velmora::Platform& platform_;
     Window::Window& window_;
     bool mouseDown_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "framework/Currency/MoneyFormat.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ public:
     void UpdateCurrencyTextAnimated(std::int32_t fromValue, std::int32_t toValue);
     void UpdateCurrencyText(std::int32_t fromValue, std::int32_t toValue);
 
-    static std::string Format(std::int32_t value);
+    static std::string Format(std::int32_t value, NumberFormat format = NumberFormat::Short);
 
 protected:
     void Awake() override;

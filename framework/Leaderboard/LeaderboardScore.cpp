@@ -42,7 +42,8 @@ void LeaderboardScore::SetRankNumber(int rank) {
 }
 
 void LeaderboardScore::UpdateScore(int newScore) {
-    if (Text* text = scoreText.Get()) text->SetText(Currency::FormatMoney(newScore));
+    if (Text* text = scoreText.Get())
+        text->SetText(Currency::FormatMoney(newScore, Currency::NumberFormatOf(scene())));
 }
 
 } // namespace Velmora::Leaderboard

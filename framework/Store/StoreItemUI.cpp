@@ -19,7 +19,8 @@ void ShowIcon(const Ref<Image>& icon, const Ref<Text>& text, bool shown) {
 void StoreItemUI::SetupItemUI(const std::string& name, const std::string& sprite, std::int32_t price) {
     if (Text* t = nameText.Get()) t->SetText(name);
     if (Image* i = image.Get()) i->sprite = sprite;
-    if (Text* t = buttonText.Get()) t->SetText(Currency::FormatMoney(price));
+    if (Text* t = buttonText.Get())
+        t->SetText(Currency::FormatMoney(price, Currency::NumberFormatOf(scene())));
     ShowIcon(currencyIcon, buttonText, true);
 }
 

@@ -4,8 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/Currency/CurrencyDisplay.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "framework/Currency/MoneyFormat.h"
 #include "game/away/ShopClock.h"
 #include "game/customers/Table.h"
 #include "game/progression/StaffManager.h"
@@ -52,7 +52,8 @@ void WelcomeBack::Offer() {
     }
     offer_ = earned;
     shopClock->holdAway = true;
-    if (auto* t = amountText.Get()) t->text = Velmora::Currency::CurrencyDisplay::Format(offer_);
+    if (auto* t = amountText.Get())
+        t->text = Velmora::Currency::FormatMoney(offer_, Velmora::Currency::NumberFormatOf(scene()));
     if (auto* t = awayText.Get()) t->text = AwayText(minutes);
     if (auto* p = panel.Get()) p->SetActive(true);
 }

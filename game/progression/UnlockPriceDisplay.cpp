@@ -4,11 +4,11 @@
 #include "framework/Currency/MoneyFormat.h"
 #include "framework/Managers/RequiredReference.h"
 
-std::string UnlockPriceDisplay::FormatNumber(std::int64_t num) {
-    return Velmora::Currency::FormatMoney(num);
+std::string UnlockPriceDisplay::FormatNumber(std::int64_t num, Velmora::Currency::NumberFormat format) {
+    return Velmora::Currency::FormatMoney(num, format);
 }
 
 void UnlockPriceDisplay::SetRemainingPrice(std::int64_t price) {
     Velmora::Managers::RequiredReference(priceText, "UnlockPriceDisplay", "priceText")
-        .SetText(FormatNumber(price));
+        .SetText(FormatNumber(price, Velmora::Currency::NumberFormatOf(scene())));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "framework/Currency/MoneyFormat.h"
 
 #include <cstdint>
 #include <string>
@@ -18,5 +19,7 @@ public:
     void SetRemainingPrice(std::int64_t price);
 
     // The money format (Velmora::Currency::FormatMoney): 150 -> "150", 1500 -> "1.5K", 1234567 -> "1.2M".
-    static std::string FormatNumber(std::int64_t num);
+    static std::string
+    FormatNumber(std::int64_t num,
+                 Velmora::Currency::NumberFormat format = Velmora::Currency::NumberFormat::Short);
 };

@@ -25,9 +25,11 @@ void UpgradeCardUI::UpdatePriceText(std::int32_t price, bool isMaxed, bool isAva
     const bool priced = !isMaxed && isAvailable;
     if (Velmora::GameObject* icon = currencyIcon.Get()) icon->SetActive(priced);
     if (!priceText) return;
-    priceText->SetText(isMaxed ? kMaxText : !isAvailable ? kLockedText : FormatPrice(price));
+    priceText->SetText(isMaxed        ? kMaxText
+                       : !isAvailable ? kLockedText
+                                      : FormatPrice(price, Velmora::Currency::NumberFormatOf(scene())));
 }
 
-std::string UpgradeCardUI::FormatPrice(std::int32_t price) {
-    return Velmora::Currency::FormatMoney(price);
+std::string UpgradeCardUI::FormatPrice(std::int32_t price, Velmora::Currency::NumberFormat format) {
+    return Velmora::Currency::FormatMoney(price, format);
 }

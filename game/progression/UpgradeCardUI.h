@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "framework/Currency/MoneyFormat.h"
 
 #include <cstdint>
 #include <glm/vec4.hpp>
@@ -39,5 +40,7 @@ public:
     void UpdatePriceText(std::int32_t price, bool isMaxed, bool isAvailable);
 
     // The money format (Velmora::Currency::FormatMoney).
-    static std::string FormatPrice(std::int32_t price);
+    static std::string
+    FormatPrice(std::int32_t price,
+                Velmora::Currency::NumberFormat format = Velmora::Currency::NumberFormat::Short);
 };

@@ -124,6 +124,21 @@ TEST(MoneyFormat, ShortFormsCutToOneDecimal) {
         EXPECT_EQ(Velmora::Currency::FormatMoney(amount), text) << amount;
 }
 
+// The player's other choice: every digit, in groups of three.
+TEST(MoneyFormat, FullFormGroupsEveryDigit) {
+    using Velmora::Currency::NumberFormat;
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {999, "999"},
+        {1'000, "1,000"},
+        {1'234'567, "1,234,567"},
+        {kMax, "2,147,483,647"},
+        {-12'345, "-12,345"},
+        {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const auto& [amount, text] : cases)
+        EXPECT_EQ(Velmora::Currency::FormatMoney(amount, NumberFormat::Full), text) << amount;
+}
+
 TEST(CurrencySaturation, BalanceStopsAtTheInt32Limits) {
     struct Case {
         std::int32_t balance;

@@ -123,14 +123,15 @@ TEST_F(MenusScene, SettingsAreAppliedAtOnceAndRemembered) {
     settings->shakeToggle->Click();
     settings->formatToggle->Click();
     EXPECT_NEAR(platform_->audio().soundVolume(), sound - 0.2f, 1e-4f);
-    EXPECT_EQ(settings->soundText->text, std::to_string(static_cast<int>(std::lround((sound - 0.2f) * 100))) + "%");
+    EXPECT_EQ(settings->soundText->text,
+              std::to_string(static_cast<int>(std::lround((sound - 0.2f) * 100))) + "%");
 
     Open();
     EXPECT_NEAR(platform_->audio().soundVolume(), sound - 0.2f, 1e-4f);
     EXPECT_NEAR(platform_->audio().musicVolume(), music - 0.1f, 1e-4f);
     const Velmora::PlayerSettings& s = platform_->settings();
     EXPECT_NE(s.screenShake, defaults.screenShake);
-    EXPECT_NE(s.numberFormat, defaults.numberFormat);
+    EXPECT_EQ(s.numberFormat, Velmora::PlayerSettings::NumberFormat::Full);
 }
 
 TEST(PlayerSettings, UnknownValuesInTheStoreFallBackToDefaults) {
