@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <dlfcn.h>
+#include <string_view>
 
 namespace CoffeeShop::AudioOut {
 namespace {
@@ -66,6 +67,8 @@ void SynthAudio::Open() {
                               (failure.empty() ? "" : " (" + failure + ")"));
         return;
     }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    capture_ = driver && std::string_view(driver) == "disk";
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -111,13 +114,18 @@ void SynthAudio::Advance(float seconds) {
         block_.resize(frames);
         mixer_.Render(block_.data(), frames);
         queued_.insert(queued_.end(), block_.begin(), block_.end());
+        // Speakers cannot keep up with a run many times faster than real time: they hear its latest second.
+        const std::size_t keep = static_cast<std::size_t>(sampleRate);
+        if (!capture_ && queued_.size() > keep)
+            queued_.erase(queued_.begin(),
+                          queued_.begin() + static_cast<std::ptrdiff_t>(queued_.size() - keep));
     }
     ready_.notify_all();
 }
 
 void SynthAudio::Finish() {
     if (pace_ != Pace::Simulation || device_ == 0) return;
-    {
+    if (capture_) {
         std::unique_lock lock(mutex_);
         const double backlog = static_cast<double>(queued_.size()) / sampleRate;
         const auto limit = std::chrono::milliseconds(static_cast<long>(backlog * 1000.0) + 2000);

@@ -15,8 +15,9 @@ namespace CoffeeShop::AudioOut {
 // mixed by a Mixer. Where no device opens it says so once and stays silent.
 //
 // Pace::RealTime mixes whenever the device asks (the window). Pace::Simulation is for runs that go faster
-// than real time (screenshots): the run calls Advance with each simulated step, the device plays exactly
-// that much, waiting for it when it is ahead, so a capture holds what a player would have heard.
+// than real time (screenshots): the run calls Advance with each simulated step, and SDL's disk driver (a
+// capture) writes exactly that much, waiting for it when ahead, so the file holds what a player would have
+// heard. Real speakers get only the latest second of it, and nobody waits for them at the end.
 class SynthAudio final : public Velmora::Audio {
 public:
     enum class Pace { RealTime, Simulation };
@@ -34,8 +35,8 @@ public:
 
     // Pace::Simulation: mixes `seconds` more of the game's sound for the device (ignored otherwise).
     void Advance(float seconds);
-    // Pace::Simulation: waits until the device has played all of it (at most the backlog plus 2 s), then
-    // closes it, so a capture ends with the run.
+    // Pace::Simulation: closes the device; a capture first takes all of it (waiting at most its length plus
+    // 2 s), so it ends with the run.
     void Finish();
 
 protected:
@@ -51,8 +52,9 @@ private:
     std::uint32_t device_ = 0;
     bool opened_ = false;
     bool audioInit_ = false;
-    double owed_ = 0.0; // frames of simulated time not yet mixed
-    std::mutex mutex_;  // the SDL audio thread mixes
+    bool capture_ = false; // the disk driver: every sample is written, none dropped
+    double owed_ = 0.0;    // frames of simulated time not yet mixed
+    std::mutex mutex_;     // the SDL audio thread mixes
     std::condition_variable ready_;
     bool closing_ = false;
     Mixer mixer_;
