@@ -217,7 +217,7 @@ private:
         for (const Limb& limb : limbs) {
             GameObject& go = Kit::Shape(scene, limb.name, PrimitiveType::Box, {}, limb.size,
                                         {0.95f, 0.75f, 0.55f, 1}, true, &dummy.transform());
-            go.transform().localPosition = limb.at;
+            go.transform().SetLocalPosition(limb.at);
             bodies.push_back(&go.AddComponent<Rigidbody>());
             bodies.back()->mass = 2.0f;
             pose.emplace_back(&go.transform(), limb.at);
@@ -269,8 +269,8 @@ private:
             if (!on)
                 for (const auto& [limb, at] : pose)
                     if (Transform* t = limb.Get()) {
-                        t->localPosition = at;
-                        t->localRotation = glm::quat(1, 0, 0, 0);
+                        t->SetLocalPosition(at);
+                        t->SetLocalRotation(glm::quat(1, 0, 0, 0));
                     }
             c->ToggleRagdoll(on, on ? glm::vec3(-1.5f, 2.0f, 1.0f) : glm::vec3(0.0f));
             ++stats_.ragdollToggles;

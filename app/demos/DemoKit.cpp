@@ -41,7 +41,7 @@ GameObject& Person(Scene& scene, const std::string& name, glm::vec3 position, fl
     body.center = {0.0f, 0.37f * height, 0.0f};
     body.color = shirt;
     GameObject& head = scene.CreateObject("Head", &go.transform());
-    head.transform().localPosition = {0.0f, 0.71f * height, 0.0f};
+    head.transform().SetLocalPosition({0.0f, 0.71f * height, 0.0f});
     auto& face = head.AddComponent<MeshRenderer>();
     face.shape = PrimitiveType::Sphere;
     face.size = glm::vec3(0.25f * height);

@@ -218,8 +218,8 @@ protected:
             GameObject& person =
                 Kit::Person(scene(), "Member", {}, 0.0f, 1.6f,
                             shirts[static_cast<std::size_t>(i) % shirts.size()], &transform());
-            person.transform().localPosition = {radius * std::sin(angle), 0.0f,
-                                                -radius * std::abs(std::cos(angle))};
+            person.transform().SetLocalPosition(
+                {radius * std::sin(angle), 0.0f, -radius * std::abs(std::cos(angle))});
             members_.emplace_back(&person);
         }
         const Managers::GameplayManager* gameplay = gameplay_.Get();
@@ -264,8 +264,8 @@ glm::vec4 GateColor(MathOperation op) {
 Text& WorldLabel(Scene& scene, Transform& parent, glm::vec3 localPosition, glm::vec2 size,
                  Image** background) {
     GameObject& go = scene.CreateObject("Label", &parent);
-    go.transform().localPosition = localPosition;
-    go.transform().localScale = glm::vec3(0.01f);
+    go.transform().SetLocalPosition(localPosition);
+    go.transform().SetLocalScale(glm::vec3(0.01f));
     go.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
     go.AddComponent<RectTransform>().sizeDelta = size * 100.0f;
     if (background) {
@@ -361,10 +361,10 @@ private:
                 const GateChoice& choice = side == 0 ? row.left : row.right;
                 GameObject& holder =
                     scene.CreateObject(side == 0 ? "LeftHolder" : "RightHolder", &group.transform());
-                holder.transform().localPosition = {side == 0 ? -1.25f : 1.25f, 0, 0};
+                holder.transform().SetLocalPosition({side == 0 ? -1.25f : 1.25f, 0, 0});
                 GameObject& go = Kit::Shape(scene, "Gate", PrimitiveType::Box, {}, {2.4f, 2.2f, 0.2f},
                                             GateColor(choice.operation), false, &holder.transform());
-                go.transform().localPosition = {0, 1.1f, 0};
+                go.transform().SetLocalPosition({0, 1.1f, 0});
                 auto& collider = go.AddComponent<BoxCollider>();
                 collider.size = {2.4f, 2.2f, 0.2f};
                 collider.isTrigger = true;
@@ -387,7 +387,7 @@ private:
                            {shade, 0.4f, 0.9f - 0.1f * static_cast<float>(i), 1}, true, &track.transform());
             WorldLabel(scene, go.transform(), {0, 0.8f, 0}, {2.0f, 1.0f}, nullptr);
             GameObject& confetti = scene.CreateObject("Confetti", &go.transform(), false);
-            confetti.transform().localPosition = {0, 0.5f, 0};
+            confetti.transform().SetLocalPosition({0, 0.5f, 0});
             auto& burst = confetti.AddComponent<ParticleSystem>();
             burst.loop = false;
             burst.duration = 0.2f;

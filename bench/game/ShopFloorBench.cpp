@@ -68,9 +68,9 @@ GameObject& Zone(Scene& scene, const std::string& name, glm::vec3 at) {
 
 Transform& Slots(Scene& scene, Transform& parent, int count) {
     Transform& holder = scene.CreateObject("Slots", &parent).transform();
-    holder.localPosition = {};
+    holder.SetLocalPosition({});
     for (int i = 0; i < count; ++i)
-        scene.CreateObject("Slot", &holder).transform().localPosition = {0.3f * float(i), 1.0f, 0.0f};
+        scene.CreateObject("Slot", &holder).transform().SetLocalPosition({0.3f * float(i), 1.0f, 0.0f});
     return holder;
 }
 

@@ -51,7 +51,7 @@ void AddMachines(Velmora::Scene& scene, int count, float depth) {
         m.productWaitPoint = &scene.CreateObject("Wait", &go.transform()).transform();
         Velmora::Transform& slots = scene.CreateObject("Slots", &go.transform()).transform();
         for (int s = 0; s < 4; ++s)
-            scene.CreateObject("Slot", &slots).transform().localPosition = {0.3f * float(s), 1.0f, 0.0f};
+            scene.CreateObject("Slot", &slots).transform().SetLocalPosition({0.3f * float(s), 1.0f, 0.0f});
         m.productPositionsHolder = &slots;
     }
 }

@@ -245,8 +245,10 @@ void Scene::DestroyNow(GameObject& root) {
         for (auto& c : go->components_)
             RemoveFromLists(*c);
         go->transform_->DetachFromParent();
-        for (Transform* child : go->transform_->children_)
+        for (Transform* child : go->transform_->children_) {
             child->parent_ = nullptr;
+            child->MarkPoseChanged();
+        }
         go->transform_->children_.clear();
     }
     if (batchingDestroy_) {

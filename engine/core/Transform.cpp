@@ -76,8 +76,8 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 } // namespace Rotation
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation);
-    m = glm::scale(m, localScale);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
+    m = glm::scale(m, localScale_);
     return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
@@ -85,24 +85,37 @@ glm::mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
-glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+namespace {
+std::uint64_t poseVersions = 0;
+} // namespace
+
+void Transform::MarkSubtreeChanged() {
+    poseDirty_ = true;
+    poseVersion_ = ++poseVersions;
+    for (Transform* child : children_)
+        child->MarkPoseChanged();
+}
+
+// Each value is worked out exactly as it was before it was kept (the same operations in the same order), so
+// keeping it changes no result; parents first, so that a clean node never has a dirty parent.
+void Transform::RefreshPose() const {
+    if (parent_ && parent_->poseDirty_) parent_->RefreshPose();
+    position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    glm::quat r = localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        r = t->localRotation_ * r;
+    rotation_ = r;
+    lossyScale_ = parent_ ? parent_->lossyScale_ * localScale_ : localScale_;
+    poseDirty_ = false;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::rotation() const {
-    glm::quat r = localRotation;
-    for (const Transform* t = parent_; t; t = t->parent_)
-        r = t->localRotation * r;
-    return r;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation =
-        parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world)
+                             : glm::normalize(world));
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {
@@ -117,14 +130,10 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(Rotation::Euler(degrees));
 }
 glm::vec3 Transform::localEulerAngles() const {
-    return Rotation::ToEuler(localRotation);
+    return Rotation::ToEuler(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation = Rotation::Euler(degrees);
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    SetLocalRotation(Rotation::Euler(degrees));
 }
 
 glm::vec3 Transform::forward() const {
@@ -142,13 +151,13 @@ glm::vec3 Transform::up() const {
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = local;
     for (const Transform* t = this; t; t = t->parent_)
-        p = t->localPosition + t->localRotation * (t->localScale * p);
+        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
     return p;
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     // A zero scale cannot be undone level by level; the matrix inverse handles what can be.
     for (const Transform* t = this; t; t = t->parent_)
-        if (t->localScale.x == 0.0f || t->localScale.y == 0.0f || t->localScale.z == 0.0f)
+        if (t->localScale_.x == 0.0f || t->localScale_.y == 0.0f || t->localScale_.z == 0.0f)
             return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
     const Transform* chain[64];
     int depth = 0;
@@ -158,7 +167,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     glm::vec3 p = world;
     for (int i = depth - 1; i >= 0; --i) {
         const Transform* t = chain[i];
-        p = (glm::inverse(t->localRotation) * (p - t->localPosition)) / t->localScale;
+        p = (glm::inverse(t->localRotation_) * (p - t->localPosition_)) / t->localScale_;
     }
     return p;
 }
@@ -179,7 +188,7 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-    localRotation = glm::normalize(localRotation * Rotation::Euler(eulerDegrees));
+    SetLocalRotation(glm::normalize(localRotation_ * Rotation::Euler(eulerDegrees)));
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
@@ -193,6 +202,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkPoseChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -208,14 +218,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        MarkPoseChanged();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
-                               parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                               parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                                parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
     gameObject().RefreshActiveInHierarchy();
     scene().MarkHierarchyChanged();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -13,19 +14,43 @@ namespace Velmora {
 // +X right; Euler angles in degrees, applied Z, then X, then Y (roll, pitch, yaw).
 class Transform final : public Component {
 public:
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& local) {
+        localPosition_ = local;
+        MarkPoseChanged();
+    }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& local) {
+        localRotation_ = local;
+        MarkPoseChanged();
+    }
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& local) {
+        localScale_ = local;
+        MarkPoseChanged();
+    }
 
-    glm::vec3 position() const;
+    // The world pose is worked out when first asked for after a change here or above, and kept.
+    glm::vec3 position() const {
+        if (poseDirty_) RefreshPose();
+        return position_;
+    }
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (poseDirty_) RefreshPose();
+        return rotation_;
+    }
     void SetRotation(const glm::quat& world);
+    // Changes whenever the world pose may have: compare with a kept value to skip still objects.
+    std::uint64_t poseVersion() const { return poseVersion_; }
     glm::vec3 eulerAngles() const; // each in [0, 360)
     void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        if (poseDirty_) RefreshPose();
+        return lossyScale_;
+    }
     void SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation);
 
     glm::vec3 forward() const;
@@ -64,6 +89,22 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    // Marks this and everything below as needing its world pose again. A dirty node's subtree is dirty
+    // already (a node is only made clean after its parents), so the walk stops there.
+    void MarkPoseChanged() {
+        if (!poseDirty_) MarkSubtreeChanged();
+    }
+    void MarkSubtreeChanged();
+    void RefreshPose() const;
+
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::vec3 position_{0.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 lossyScale_{1.0f};
+    mutable bool poseDirty_ = true;
+    std::uint64_t poseVersion_ = 0;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -201,6 +201,7 @@ void PhysicsWorld::Impl::Rebuild(Body& b) {
     b.offset = c.center * s.scale;
     b.position = c.transform().position();
     b.rotation = c.transform().rotation();
+    b.poseVersion = c.transform().poseVersion();
     const btTransform pose = BulletPose(b, b.position, b.rotation);
 
     int flags = 0;
@@ -281,9 +282,10 @@ void PhysicsWorld::Impl::Sync() {
         Collider& c = ColliderOf(b);
         if (!b.object || !(SignatureOf(b) == b.signature)) {
             Rebuild(b);
-        } else {
+        } else if (c.transform().poseVersion() != b.poseVersion) {
             const glm::vec3 position = c.transform().position();
             const glm::quat rotation = c.transform().rotation();
+            b.poseVersion = c.transform().poseVersion();
             if (position != b.position || rotation != b.rotation) {
                 b.position = position;
                 b.rotation = rotation;
@@ -334,6 +336,7 @@ void PhysicsWorld::Impl::WriteBack() {
         tr.SetPositionAndRotation(position, rotation);
         b.position = tr.position();
         b.rotation = tr.rotation();
+        b.poseVersion = tr.poseVersion();
         b.rigidbody->velocity_ = ToGlm(body.getLinearVelocity());
         b.rigidbody->angularVelocity_ = ToGlm(body.getAngularVelocity());
     }

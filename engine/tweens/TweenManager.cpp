@@ -237,23 +237,23 @@ bool TweenManager::CaptureStart(Record& r) {
         break;
     case TweenKind::LocalMove:
     case TweenKind::LocalJump:
-        r.from = glm::vec4(t->localPosition, 0.0f);
+        r.from = glm::vec4(t->localPosition(), 0.0f);
         break;
     case TweenKind::MoveAxis:
         r.from.x = t->position()[r.axis];
         break;
     case TweenKind::LocalMoveAxis:
-        r.from.x = t->localPosition[r.axis];
+        r.from.x = t->localPosition()[r.axis];
         break;
     case TweenKind::Rotate:
         r.qFrom = t->rotation();
         break;
     case TweenKind::LocalRotate:
-        r.qFrom = t->localRotation;
+        r.qFrom = t->localRotation();
         break;
     case TweenKind::Scale:
     case TweenKind::PunchScale:
-        r.from = glm::vec4(t->localScale, 0.0f);
+        r.from = glm::vec4(t->localScale(), 0.0f);
         break;
     default:
         break;
@@ -281,7 +281,7 @@ bool TweenManager::ApplyValue(Record& r, float fraction) {
         t->SetPosition(Lerp(from, to, e));
         break;
     case TweenKind::LocalMove:
-        t->localPosition = Lerp(from, to, e);
+        t->SetLocalPosition(Lerp(from, to, e));
         break;
     case TweenKind::MoveAxis: {
         glm::vec3 p = t->position();
@@ -289,9 +289,12 @@ bool TweenManager::ApplyValue(Record& r, float fraction) {
         t->SetPosition(p);
         break;
     }
-    case TweenKind::LocalMoveAxis:
-        t->localPosition[r.axis] = Lerp(r.from.x, r.to.x, e);
+    case TweenKind::LocalMoveAxis: {
+        glm::vec3 p = t->localPosition();
+        p[r.axis] = Lerp(r.from.x, r.to.x, e);
+        t->SetLocalPosition(p);
         break;
+    }
     case TweenKind::Jump:
     case TweenKind::LocalJump: {
         glm::vec3 p = Lerp(from, to, e);
@@ -299,20 +302,20 @@ bool TweenManager::ApplyValue(Record& r, float fraction) {
         if (r.kind == TweenKind::Jump)
             t->SetPosition(p);
         else
-            t->localPosition = p;
+            t->SetLocalPosition(p);
         break;
     }
     case TweenKind::Rotate:
         t->SetRotation(glm::slerp(r.qFrom, r.qTo, e));
         break;
     case TweenKind::LocalRotate:
-        t->localRotation = glm::normalize(glm::slerp(r.qFrom, r.qTo, e));
+        t->SetLocalRotation(glm::normalize(glm::slerp(r.qFrom, r.qTo, e)));
         break;
     case TweenKind::Scale:
-        t->localScale = Lerp(from, to, e);
+        t->SetLocalScale(Lerp(from, to, e));
         break;
     case TweenKind::PunchScale:
-        t->localScale = from + to * PunchCurve(e, r.count, r.power);
+        t->SetLocalScale(from + to * PunchCurve(e, r.count, r.power));
         break;
     default:
         break;

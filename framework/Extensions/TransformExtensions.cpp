@@ -8,8 +8,8 @@ namespace Velmora::Extensions {
 
 void TransformExtensions::ResetVectors(Transform& transform) {
     transform.SetPosition(glm::vec3(0.0f));
-    transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    transform.localScale = glm::vec3(1.0f);
+    transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    transform.SetLocalScale(glm::vec3(1.0f));
 }
 
 void TransformExtensions::DestroyChildren(Transform& transform) {

@@ -15,15 +15,15 @@ glm::vec3 Money::GetMeshSize() const {
 
 void Money::Start() {
     if (moved_) return;
-    transform().localScale = glm::vec3(0.0f);
+    transform().SetLocalScale(glm::vec3(0.0f));
     Velmora::Tweens::Scale(transform(), 1.0f, growDuration);
 }
 
 void Money::SetPositionToParent(Velmora::Transform& parent, const glm::vec3& offset,
                                 const glm::quat& rotation) {
     transform().SetParent(&parent, true);
-    transform().localRotation = rotation;
-    transform().localPosition = offset;
+    transform().SetLocalRotation(rotation);
+    transform().SetLocalPosition(offset);
 }
 
 Velmora::Tween Money::MoveToTransform(Velmora::Transform& newTransform, const glm::vec3& positionOffset,

@@ -39,7 +39,7 @@ Velmora::Tween BaseProduct::MoveToTransform(Velmora::Transform& newTransform, co
 
 Velmora::Tween BaseProduct::ScaleUp(float duration, bool killTween) {
     if (killTween) StopTweens();
-    transform().localScale = glm::vec3(0.0f);
+    transform().SetLocalScale(glm::vec3(0.0f));
     return Tweens::Scale(transform(), 1.0f, duration);
 }
 
@@ -52,7 +52,7 @@ Velmora::Sequence BaseProduct::PunchScaleHide(bool killTween) {
 
 void BaseProduct::LocalMove(const glm::vec3& position, bool killTween) {
     if (killTween) StopTweens();
-    transform().localPosition = position;
+    transform().SetLocalPosition(position);
 }
 
 void BaseProduct::OnDestroy() {

@@ -7,7 +7,7 @@
 using Velmora::Extensions::TransformExtensions;
 
 void TogoPack::Awake() {
-    transform().localScale = glm::vec3(0.0f);
+    transform().SetLocalScale(glm::vec3(0.0f));
     Velmora::Tweens::Scale(transform(), 1.0f, 0.5f).SetEase(Velmora::Ease::OutBack);
 }
 

@@ -308,7 +308,7 @@ void ShopBuilder::AddPlayer() {
     GameObject& max = Child(scene_, "MaxIndicator", &go.transform(), {0.0f, 2.4f, 0.0f});
     auto& canvas = max.AddComponent<Velmora::Canvas>();
     canvas.renderMode = Velmora::CanvasRenderMode::WorldSpace;
-    max.transform().localScale = glm::vec3(0.01f);
+    max.transform().SetLocalScale(glm::vec3(0.01f));
     max.AddComponent<Velmora::RectTransform>();
     Label(UiBox(scene_, "Text", max.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 60.0f}),
           "MAX", 48.0f, {1.0f, 0.35f, 0.2f, 1.0f});

@@ -136,8 +136,7 @@ void ShopBuilder::AddDriveThru() {
     const glm::vec3 span = d.end - d.start;
     road.transform().SetPosition((d.start + d.end) * 0.5f);
     road.transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(span.x, span.z)), 0.0f});
-    road.transform().localScale = {1.0f, 1.0f, (glm::length(span) + 4.0f) / 1.0f};
-
+    road.transform().SetLocalScale({1.0f, 1.0f, (glm::length(span) + 4.0f) / 1.0f});
     auto& lane = root.AddComponent<DriveThru>();
     lane.productDropArea = &window;
     lane.moneyZone = &pile;

@@ -67,7 +67,7 @@ GameObject& WorldCanvas(Velmora::Scene& scene, const std::string& name, Transfor
                         glm::vec2 size) {
     GameObject& go = Child(scene, name, &parent, local);
     go.AddComponent<Velmora::Canvas>().renderMode = Velmora::CanvasRenderMode::WorldSpace;
-    go.transform().localScale = glm::vec3(0.01f); // one canvas unit is a centimetre
+    go.transform().SetLocalScale(glm::vec3(0.01f)); // one canvas unit is a centimetre
     go.AddComponent<Velmora::RectTransform>().sizeDelta = size;
     return go;
 }

@@ -105,7 +105,7 @@ GameObject& Bubble(Velmora::Scene& scene, Velmora::Transform& parent, glm::vec3 
     GameObject& bubble = Child(scene, "AngryBubble", &parent, local);
     bubble.SetActive(false); // shown while a car waits with nothing to take
     bubble.AddComponent<Velmora::Canvas>().renderMode = Velmora::CanvasRenderMode::WorldSpace;
-    bubble.transform().localScale = glm::vec3(0.012f);
+    bubble.transform().SetLocalScale(glm::vec3(0.012f));
     bubble.AddComponent<Velmora::RectTransform>().sizeDelta = {150.0f, 70.0f};
     auto child = [&](const char* name) -> GameObject& {
         GameObject& go = Child(scene, name, &bubble.transform());
@@ -146,7 +146,9 @@ Velmora::Prefab DriveThruCarPrefab(glm::vec4 color) {
             for (float z : {-1.1f, 1.1f}) {
                 GameObject& wheel = Part(scene, go.transform(), "Wheel", PrimitiveType::Cylinder,
                                          {x, 0.0f, z}, {0.55f, 0.25f, 0.55f}, tyre);
-                wheel.transform().localPosition.y = 0.28f;
+                glm::vec3 hub = wheel.transform().localPosition();
+                hub.y = 0.28f;
+                wheel.transform().SetLocalPosition(hub);
                 wheel.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
             }
         car.customerAngryUI =

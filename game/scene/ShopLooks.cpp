@@ -10,7 +10,7 @@ namespace ShopLooks {
 Velmora::GameObject& Child(Velmora::Scene& scene, const std::string& name, Velmora::Transform* parent,
                            glm::vec3 local) {
     Velmora::GameObject& go = scene.CreateObject(name, parent);
-    go.transform().localPosition = local;
+    go.transform().SetLocalPosition(local);
     return go;
 }
 

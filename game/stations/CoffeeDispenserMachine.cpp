@@ -32,7 +32,7 @@ void CoffeeDispenserMachine::Awake() {
     waitTime = waitTimer = 1.0f / productionRate;
     const int slots = productPositionsHolder ? static_cast<int>(productPositionsHolder->childCount()) : 0;
     maxOutput = slots * maxLayers;
-    if (underProduct) padScale_ = underProduct->localScale;
+    if (underProduct) padScale_ = underProduct->localScale();
 }
 
 bool CoffeeDispenserMachine::IsRunning() const {

@@ -48,7 +48,7 @@ constexpr float kTableSpacing = 9.0f;
 
 GameObject& Child(Scene& scene, const std::string& name, Transform& parent, glm::vec3 local = {}) {
     GameObject& go = scene.CreateObject(name, &parent);
-    go.transform().localPosition = local;
+    go.transform().SetLocalPosition(local);
     return go;
 }
 

@@ -16,10 +16,10 @@ std::vector<Transform*> Chains(Scene& scene, int depth) {
         Transform* parent = nullptr;
         for (int d = 0; d < depth; ++d) {
             GameObject& o = scene.CreateObject("link", parent);
-            o.transform().localPosition = {1.0f, 0.5f, static_cast<float>(i % 7)};
-            o.transform().localRotation =
-                glm::angleAxis(0.1f * static_cast<float>(d + 1), glm::vec3(0, 1, 0));
-            o.transform().localScale = glm::vec3(1.01f);
+            o.transform().SetLocalPosition({1.0f, 0.5f, static_cast<float>(i % 7)});
+            o.transform().SetLocalRotation(
+                glm::angleAxis(0.1f * static_cast<float>(d + 1), glm::vec3(0, 1, 0)));
+            o.transform().SetLocalScale(glm::vec3(1.01f));
             parent = &o.transform();
         }
         leaves.push_back(parent);

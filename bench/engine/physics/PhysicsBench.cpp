@@ -78,10 +78,10 @@ void BM_FixedStep1000NestedStaticsSixWalkers(benchmark::State& state) {
         group.transform().SetPosition({(g % 10) * 4.0f, 0, (g / 10) * 4.0f});
         group.transform().SetEulerAngles({0, 15.0f * static_cast<float>(g % 6), 0});
         GameObject& table = scene.CreateObject("table", &group.transform());
-        table.transform().localPosition = {0.5f, 0, 0};
+        table.transform().SetLocalPosition({0.5f, 0, 0});
         for (int i = 0; i < 10; ++i) {
             GameObject& item = scene.CreateObject("item", &table.transform());
-            item.transform().localPosition = {0.3f * static_cast<float>(i), 0.8f, 0};
+            item.transform().SetLocalPosition({0.3f * static_cast<float>(i), 0.8f, 0});
             item.AddComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
         }
     }

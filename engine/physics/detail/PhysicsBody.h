@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -39,7 +40,8 @@ struct Body {
     std::unique_ptr<btCollisionObject> object; // a btRigidBody for Kinematic and Dynamic
     glm::vec3 position{0.0f};                  // the Transform pose last pushed or written back
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 offset{0.0f}; // scaled center, in the object's rotated frame
+    std::uint64_t poseVersion = 0; // the Transform's poseVersion() when position and rotation were read
+    glm::vec3 offset{0.0f};        // scaled center, in the object's rotated frame
     glm::vec3 velocityBeforeStep{0.0f};
     std::size_t index = 0; // in the world's body list
     bool controller = false;

@@ -24,7 +24,7 @@ struct Character {
         body->size = {0.6f, 1.25f, 0.5f};
         body->center = {0.0f, 0.63f, 0.0f};
         Velmora::GameObject& head = scene.CreateObject("Head", &go.transform());
-        head.transform().localPosition = {0.0f, 1.2f, 0.0f};
+        head.transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
         auto& r = head.AddComponent<Velmora::MeshRenderer>();
         r.shape = Velmora::PrimitiveType::Sphere;
         r.size = glm::vec3(0.45f);

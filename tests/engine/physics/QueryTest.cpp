@@ -113,7 +113,7 @@ TEST_F(QueryTest, WorldBoundsFollowTransformAndScale) {
     BoxCollider& box = Body("box", {1, 2, 3});
     box.size = {2, 4, 6};
     box.center = {0, 1, 0};
-    box.transform().localScale = {2, 1, 1};
+    box.transform().SetLocalScale({2, 1, 1});
     const Bounds b = box.worldBounds();
     EXPECT_EQ(b.center, glm::vec3(1, 3, 3));
     EXPECT_EQ(b.extents, glm::vec3(2, 2, 3));

@@ -18,7 +18,7 @@ TEST_F(RendererTest, WorldBoundsFollowSizeCenterAndTransform) {
     MeshRenderer& mesh = bill.AddComponent<MeshRenderer>();
     mesh.size = {0.4f, 0.1f, 0.2f};
     mesh.center = {0, 0.05f, 0};
-    bill.transform().localScale = {2, 2, 2};
+    bill.transform().SetLocalScale({2, 2, 2});
     const Bounds b = mesh.bounds();
     EXPECT_NEAR(b.size().y, 0.2f, 1e-5f);
     EXPECT_NEAR(b.center.y, 2.1f, 1e-5f);

@@ -55,12 +55,12 @@ TEST_F(SequenceTest, OneLongFrameStillRunsEveryStepInOrder) {
         .Append(Tweens::LocalMove(item.transform(), {1, 0, 0}, 0.5f).OnComplete(Note("move end")))
         .Append(Tweens::LocalMove(item.transform(), {1, 2, 0}, 0.5f).OnStart([&] {
             // the second step starts where the first one ended
-            log.push_back("second starts at x=" + std::to_string(int(item.transform().localPosition.x)));
+            log.push_back("second starts at x=" + std::to_string(int(item.transform().localPosition().x)));
         }))
         .OnComplete(Note("done"));
     Frames(1, 5.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"move end", "second starts at x=1", "done"}));
-    EXPECT_EQ(item.transform().localPosition, glm::vec3(1, 2, 0));
+    EXPECT_EQ(item.transform().localPosition(), glm::vec3(1, 2, 0));
 }
 
 TEST_F(SequenceTest, RestartLoopsRewindAndReplayCallbacks) {

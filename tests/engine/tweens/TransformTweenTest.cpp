@@ -27,7 +27,7 @@ TEST_F(TransformTweenTest, MoveIsInWorldSpaceAndLocalMoveInTheParents) {
     ExpectNear(b.transform().position(), {11, 2, 3});
     Tweens::LocalMoveY(b.transform(), 0.0f, 0.25f);
     Frames(1, 0.25f);
-    ExpectNear(b.transform().localPosition, {1, 0, 3});
+    ExpectNear(b.transform().localPosition(), {1, 0, 3});
 }
 
 TEST_F(TransformTweenTest, JumpArcsAboveTheLineAndLandsOnTheEnd) {
@@ -37,14 +37,14 @@ TEST_F(TransformTweenTest, JumpArcsAboveTheLineAndLandsOnTheEnd) {
     float maxHeight = 0.0f, heightAtHalf = -1.0f;
     for (int i = 1; i <= 8; ++i) {
         Frames(1, 0.125f);
-        const glm::vec3 p = item.transform().localPosition;
+        const glm::vec3 p = item.transform().localPosition();
         EXPECT_NEAR(p.x, 4.0f * i / 8.0f, 1e-4f); // the straight line, linearly
         maxHeight = std::max(maxHeight, p.y);
         if (i == 4) heightAtHalf = p.y;
     }
     EXPECT_NEAR(maxHeight, 1.0f, 1e-4f);    // each arc peaks at the jump power
     EXPECT_NEAR(heightAtHalf, 0.0f, 1e-4f); // between the two jumps it touches the line
-    EXPECT_EQ(item.transform().localPosition, end);
+    EXPECT_EQ(item.transform().localPosition(), end);
 }
 
 TEST_F(TransformTweenTest, RotateTakesTheShortestWay) {
@@ -60,28 +60,28 @@ TEST_F(TransformTweenTest, RotateTakesTheShortestWay) {
 
 TEST_F(TransformTweenTest, PunchScaleSwingsOutAndReturnsToTheStart) {
     GameObject& item = Make("item");
-    item.transform().localScale = glm::vec3(2.0f);
+    item.transform().SetLocalScale(glm::vec3(2.0f));
     Tweens::PunchScale(item.transform(), glm::vec3(0.5f), 0.5f, 1, 0.5f).SetEase(Ease::Linear);
     float peak = 0.0f;
     for (int i = 0; i < 20; ++i) {
         Frames(1, 0.025f);
-        peak = std::max(peak, item.transform().localScale.x);
+        peak = std::max(peak, item.transform().localScale().x);
     }
     EXPECT_NEAR(peak, 2.5f, 1e-3f);
-    EXPECT_EQ(item.transform().localScale, glm::vec3(2.0f));
+    EXPECT_EQ(item.transform().localScale(), glm::vec3(2.0f));
 }
 
 TEST_F(TransformTweenTest, ScaleWithOutBackOvershootsThenSettles) {
     GameObject& item = Make("item");
-    item.transform().localScale = glm::vec3(0.0f);
+    item.transform().SetLocalScale(glm::vec3(0.0f));
     Tweens::Scale(item.transform(), 1.0f, 0.5f).SetEase(Ease::OutBack);
     float peak = 0.0f;
     for (int i = 0; i < 10; ++i) {
         Frames(1, 0.05f);
-        peak = std::max(peak, item.transform().localScale.y);
+        peak = std::max(peak, item.transform().localScale().y);
     }
     EXPECT_GT(peak, 1.05f);
-    EXPECT_EQ(item.transform().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(item.transform().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(TransformTweenTest, DeadTargetStopsSilently) {

@@ -39,7 +39,7 @@ TEST_F(TweenControlTest, CompletingATweenStillInItsDelayStartsItFirst) {
     Tweens::Scale(a.transform(), 3.0f, 1.0f).SetDelay(5.0f).OnStart(Note("start")).OnComplete(Note("end"));
     Frames(1, 0.25f);
     EXPECT_EQ(Tweens::CompleteTweensOf(a.transform()), 1);
-    EXPECT_EQ(a.transform().localScale, glm::vec3(3.0f));
+    EXPECT_EQ(a.transform().localScale(), glm::vec3(3.0f));
     EXPECT_EQ(log, (std::vector<std::string>{"start", "end"}));
 }
 
@@ -55,7 +55,7 @@ TEST_F(TweenControlTest, ByTargetCoversSequencesAndLeavesOtherTargetsAlone) {
     EXPECT_TRUE(Tweens::IsTweening(item.transform()));
     EXPECT_EQ(Tweens::CompleteTweensOf(item.transform()), 2); // the sequence counts once
     EXPECT_EQ(log, (std::vector<std::string>{"hidden", "moved"}));
-    EXPECT_EQ(item.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(item.transform().localScale(), glm::vec3(0.0f));
     EXPECT_EQ(item.transform().position(), glm::vec3(0, 0, 5));
     EXPECT_FALSE(Tweens::IsTweening(item.transform()));
     EXPECT_FALSE(seq.isActive());
@@ -76,9 +76,9 @@ TEST_F(TweenControlTest, FinishingBeforeANewMotionFromInsideACompletionAction) {
     Tweens::LocalRotate(item.transform(), glm::vec3(0, 90, 0), 1.0f).OnComplete(Note("turn done"));
     Frames(1, 0.25f);
     EXPECT_EQ(log, (std::vector<std::string>{"first done", "turn done"}));
-    EXPECT_EQ(item.transform().localPosition, glm::vec3(1, 0, 0));
+    EXPECT_EQ(item.transform().localPosition(), glm::vec3(1, 0, 0));
     Frames(2, 0.25f); // the new tween moves from the next frame on
-    EXPECT_EQ(item.transform().localPosition, glm::vec3(1, 3, 0));
+    EXPECT_EQ(item.transform().localPosition(), glm::vec3(1, 3, 0));
     EXPECT_EQ(log.back(), "second done");
 }
 
@@ -90,7 +90,7 @@ TEST_F(TweenControlTest, KillingFromACallbackStopsTheRestOfTheSequence) {
         .OnComplete(Note("done"));
     Frames(4, 0.25f);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(item.transform().localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(item.transform().localPosition(), glm::vec3(0.0f));
 }
 
 TEST_F(TweenControlTest, PauseAndPlayByHandleAndByTarget) {
@@ -100,15 +100,15 @@ TEST_F(TweenControlTest, PauseAndPlayByHandleAndByTarget) {
     t.Pause();
     EXPECT_FALSE(t.isPlaying());
     Frames(4, 0.25f);
-    EXPECT_EQ(item.transform().localPosition.x, 1.0f);
+    EXPECT_EQ(item.transform().localPosition().x, 1.0f);
     Tweens::PlayTweensOf(item.transform());
     Frames(1, 0.25f);
-    EXPECT_EQ(item.transform().localPosition.x, 2.0f);
+    EXPECT_EQ(item.transform().localPosition().x, 2.0f);
     EXPECT_EQ(Tweens::PauseTweensOf(item.transform()), 1);
     Frames(2, 0.25f);
     t.Play();
     Frames(2, 0.25f);
-    EXPECT_EQ(item.transform().localPosition.x, 4.0f);
+    EXPECT_EQ(item.transform().localPosition().x, 4.0f);
     EXPECT_FALSE(t.isActive());
 }
 
@@ -121,7 +121,7 @@ TEST_F(TweenControlTest, CompletingAnEndlessTweenEndsItsForwardPass) {
     EXPECT_TRUE(pulse.isActive());
     EXPECT_TRUE(log.empty());
     pulse.Complete();
-    EXPECT_EQ(marker.transform().localScale, glm::vec3(1.2f));
+    EXPECT_EQ(marker.transform().localScale(), glm::vec3(1.2f));
     EXPECT_EQ(log, (std::vector<std::string>{"pulse done"}));
 }
 

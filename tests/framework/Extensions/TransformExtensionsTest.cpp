@@ -69,12 +69,12 @@ TEST_F(TransformExtensionsTest, ResetVectorsZeroesTheWorldPositionNotTheLocalOne
     Transform& parent = Make("parent", {1, 2, 3}).transform();
     Transform& t = Make("child", {4, 5, 6}, &parent).transform();
     t.SetEulerAngles({10, 20, 30});
-    t.localScale = glm::vec3(2.0f);
+    t.SetLocalScale(glm::vec3(2.0f));
     TransformExtensions::ResetVectors(t);
     EXPECT_NEAR(glm::length(t.position()), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::length(t.localPosition - glm::vec3(-1, -2, -3)), 0.0f, 1e-5f);
-    EXPECT_EQ(t.localRotation, glm::quat(1, 0, 0, 0));
-    EXPECT_EQ(t.localScale, glm::vec3(1.0f));
+    EXPECT_NEAR(glm::length(t.localPosition() - glm::vec3(-1, -2, -3)), 0.0f, 1e-5f);
+    EXPECT_EQ(t.localRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(t.localScale(), glm::vec3(1.0f));
 }
 
 } // namespace

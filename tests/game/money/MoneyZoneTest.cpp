@@ -47,8 +47,8 @@ TEST_F(MoneyZoneTest, SalesStackOnTheLowestCellsLayerByLayer) {
     EXPECT_EQ(Stacks(), (std::vector<std::size_t>{3, 3, 2, 2}));
     Seconds(0.6f);
     Velmora::Transform& cell = *pile->moneyPositionsHolder->GetChild(0);
-    EXPECT_NEAR(cell.GetChild(2)->localPosition.y, 2 * 0.05f, 1e-5f) << "third layer of bills 0.05 high";
-    EXPECT_NEAR(cell.GetChild(2)->transform().localScale.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(cell.GetChild(2)->localPosition().y, 2 * 0.05f, 1e-5f) << "third layer of bills 0.05 high";
+    EXPECT_NEAR(cell.GetChild(2)->transform().localScale().x, 1.0f, 1e-5f);
 }
 
 TEST_F(MoneyZoneTest, CollectingTakesTheWholePileAtThePriceOfTheMoment) {
@@ -96,7 +96,7 @@ TEST_F(MoneyZoneTest, NothingIsCollectedBeforeTheGameRunsOrByStaff) {
 TEST_F(MoneyZoneTest, BillCollectedWhileGrowingFliesAtItsReachedSize) {
     pile->AddMoney(*origin);
     Seconds(0.2f);
-    const float reached = pile->moneyList.front()->transform().localScale.x;
+    const float reached = pile->moneyList.front()->transform().localScale().x;
     ASSERT_GT(reached, 0.0f);
     ASSERT_LT(reached, 1.0f);
     const Velmora::Ref<Money> bill = pile->moneyList.front();
@@ -106,7 +106,7 @@ TEST_F(MoneyZoneTest, BillCollectedWhileGrowingFliesAtItsReachedSize) {
     ASSERT_EQ(pile->GetMoneyAmount(), 0);
     Seconds(0.2f);
     ASSERT_TRUE(bill);
-    EXPECT_NEAR(bill->transform().localScale.x, reached, 0.05f) << "growth stopped when the flight began";
+    EXPECT_NEAR(bill->transform().localScale().x, reached, 0.05f) << "growth stopped when the flight began";
     EXPECT_EQ(bill->transform().parent(), nullptr);
 }
 
@@ -130,9 +130,9 @@ TEST_F(MoneyZoneTest, SavedPileIsRebuiltAtOnceAndDamagedCountsAreChecked) {
         if (c.saved == 7) {
             EXPECT_EQ(Stacks(), (std::vector<std::size_t>{2, 2, 2, 1}));
             Velmora::Transform& bill = pile->moneyList.back()->transform();
-            EXPECT_NEAR(bill.localPosition.y, 0.05f, 1e-6f) << "placed at once on its layer, no slide";
+            EXPECT_NEAR(bill.localPosition().y, 0.05f, 1e-6f) << "placed at once on its layer, no slide";
             Frames(1);
-            EXPECT_LT(bill.localScale.x, 0.2f) << "each rebuilt bill grows in from zero";
+            EXPECT_LT(bill.localScale().x, 0.2f) << "each rebuilt bill grows in from zero";
         }
     }
     EXPECT_THROW(pile->RestoreState(Velmora::Serialization::Record{"EntityUnlocker+SaveData", {}}),

@@ -27,10 +27,10 @@ TEST_F(BaseProductTest, JumpReparentsAtOnceThenArcsOntoTheOffsetAndTurnsUpright)
     ExpectNear(cup.transform().position(), {0.0f, 0.0f, 0.0f}); // world pose kept
     EXPECT_TRUE(cup.IsJumping());
     Seconds(0.25f);
-    EXPECT_GT(cup.transform().localPosition.y, 0.4f) << "the arc lifts it over the straight line";
+    EXPECT_GT(cup.transform().localPosition().y, 0.4f) << "the arc lifts it over the straight line";
     Seconds(0.3f);
-    ExpectNear(cup.transform().localPosition, {0.0f, 0.4f, 0.0f});
-    EXPECT_LT(Velmora::Rotation::Angle(cup.transform().localRotation, glm::quat(1, 0, 0, 0)), 0.01f);
+    ExpectNear(cup.transform().localPosition(), {0.0f, 0.4f, 0.0f});
+    EXPECT_LT(Velmora::Rotation::Angle(cup.transform().localRotation(), glm::quat(1, 0, 0, 0)), 0.01f);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(cup.IsJumping());
 }
@@ -74,23 +74,23 @@ TEST_F(BaseProductTest, MoveStandsTheItemUprightAndItsKillFlagStopsWithoutComple
     cup.ScaleUp(0.5f, false).OnComplete([&] { ++grown; });
     cup.MoveToTransform(slot, {0.0f, 0.2f, 0.0f}, true);
     EXPECT_EQ(grown, 0) << "stopped, not finished";
-    EXPECT_EQ(cup.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(cup.transform().localScale(), glm::vec3(0.0f));
     EXPECT_LT(Velmora::Rotation::Angle(cup.transform().rotation(), glm::quat(1, 0, 0, 0)), 0.01f);
     Seconds(0.6f);
-    ExpectNear(cup.transform().localPosition, {0.0f, 0.2f, 0.0f});
+    ExpectNear(cup.transform().localPosition(), {0.0f, 0.2f, 0.0f});
     EXPECT_EQ(grown, 0);
 }
 
 TEST_F(BaseProductTest, ScaleUpAlwaysStartsFromNothing) {
     BaseProduct& cup = MakeCup();
-    cup.transform().localScale = glm::vec3(3.0f);
+    cup.transform().SetLocalScale(glm::vec3(3.0f));
     cup.ScaleUp(0.5f, false);
-    EXPECT_EQ(cup.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(cup.transform().localScale(), glm::vec3(0.0f));
     Seconds(0.25f);
-    EXPECT_GT(cup.transform().localScale.x, 0.0f);
-    EXPECT_LT(cup.transform().localScale.x, 1.0f);
+    EXPECT_GT(cup.transform().localScale().x, 0.0f);
+    EXPECT_LT(cup.transform().localScale().x, 1.0f);
     Seconds(0.3f);
-    ExpectNear(cup.transform().localScale, glm::vec3(1.0f));
+    ExpectNear(cup.transform().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(BaseProductTest, PunchScaleHideSwellsThenVanishesInOneSecondAndStaysWithItsHolder) {
@@ -100,12 +100,12 @@ TEST_F(BaseProductTest, PunchScaleHideSwellsThenVanishesInOneSecondAndStaysWithI
     int done = 0;
     cup.PunchScaleHide(true).OnComplete([&] { ++done; });
     Seconds(0.2f);
-    EXPECT_GT(cup.transform().localScale.x, 1.0f);
+    EXPECT_GT(cup.transform().localScale().x, 1.0f);
     Seconds(0.7f);
     EXPECT_EQ(done, 0);
     Seconds(0.15f);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(cup.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(cup.transform().localScale(), glm::vec3(0.0f));
     EXPECT_EQ(cup.transform().parent(), &counter);
 }
 
@@ -114,14 +114,14 @@ TEST_F(BaseProductTest, LocalMovePlacesAtOnceAndStopsRunningMotionsOnlyWhenAsked
     BaseProduct& cup = MakeCup();
     cup.MoveToTransform(holder, {}, false);
     cup.LocalMove({0.0f, 5.0f, 0.0f}, false);
-    EXPECT_EQ(cup.transform().localPosition, glm::vec3(0.0f, 5.0f, 0.0f));
+    EXPECT_EQ(cup.transform().localPosition(), glm::vec3(0.0f, 5.0f, 0.0f));
     Seconds(0.6f);
-    ExpectNear(cup.transform().localPosition, {}); // the move went on and won
+    ExpectNear(cup.transform().localPosition(), {}); // the move went on and won
 
     cup.MoveToTransform(holder, {0.0f, 1.0f, 0.0f}, false);
     cup.LocalMove({0.0f, 5.0f, 0.0f}, true);
     Seconds(0.6f);
-    EXPECT_EQ(cup.transform().localPosition, glm::vec3(0.0f, 5.0f, 0.0f));
+    EXPECT_EQ(cup.transform().localPosition(), glm::vec3(0.0f, 5.0f, 0.0f));
 }
 
 TEST_F(BaseProductTest, AnItemOrItsHolderDestroyedMidJumpEndsTheMotionQuietly) {

@@ -100,7 +100,7 @@ TEST_F(CarryStackTest, ItemsLandOneHeightAboveAnotherAndDropsLowerTheTop) {
     BaseProduct* cups[3] = {&Take(), &Take(), &Take()};
     Seconds(0.6f);
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(cups[i]->transform().localPosition.y, 0.2f * float(i), 1e-5f);
+        EXPECT_NEAR(cups[i]->transform().localPosition().y, 0.2f * float(i), 1e-5f);
     EXPECT_EQ(cups[0]->transform().parent(), stack.productHolder.Get());
     EXPECT_NEAR(stack.GetTotalHeight(), 0.4f, 1e-6f);
     EXPECT_TRUE(Carrying());
@@ -122,8 +122,8 @@ TEST_F(CarryStackTest, TakingTheMiddleItemPullsTheTopDownAtOnce) {
     BaseProduct& top = Take();
     Seconds(0.6f);
     placer.PlaceProduct(middle);
-    EXPECT_NEAR(top.transform().localPosition.y, 0.2f, 1e-6f);
-    EXPECT_NEAR(bottom.transform().localPosition.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(top.transform().localPosition().y, 0.2f, 1e-6f);
+    EXPECT_NEAR(bottom.transform().localPosition().y, 0.0f, 1e-6f);
     EXPECT_NEAR(stack.GetTotalHeight(), 0.2f, 1e-6f);
     EXPECT_EQ(stack.GetProductIndex(top), 1);
     EXPECT_EQ(stack.GetProductIndex(middle), -1);

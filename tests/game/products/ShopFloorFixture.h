@@ -82,7 +82,7 @@ protected:
 
     Transform& Child(const std::string& name, Transform& parent, glm::vec3 local = {}) {
         Transform& t = Make(name, {}, &parent).transform();
-        t.localPosition = local;
+        t.SetLocalPosition(local);
         return t;
     }
 

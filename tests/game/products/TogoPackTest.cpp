@@ -17,14 +17,14 @@ protected:
 
 TEST_F(TogoPackTest, PopsInFromNothingWithAnOvershoot) {
     TogoPack& pack = MakePack(2);
-    EXPECT_EQ(pack.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(pack.transform().localScale(), glm::vec3(0.0f));
     float peak = 0.0f;
     for (int i = 0; i < 40; ++i) {
         Frames(1);
-        peak = std::max(peak, pack.transform().localScale.x);
+        peak = std::max(peak, pack.transform().localScale().x);
     }
     EXPECT_GT(peak, 1.0f);
-    EXPECT_FLOAT_EQ(pack.transform().localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(pack.transform().localScale().x, 1.0f);
 }
 
 TEST_F(TogoPackTest, TakesOneCupPerSlotThenRefuses) {

@@ -174,10 +174,10 @@ TEST_F(UnlockingTest, RevealHopsTwistsAndSettlesThenShowsTheEffect) {
     ASSERT_TRUE(spot->IsPaid());
     EXPECT_FALSE(hideable->activeSelf());
     Seconds(0.2f);
-    EXPECT_GT(table.localPosition.y, 0.3f);
+    EXPECT_GT(table.localPosition().y, 0.3f);
     EXPECT_FALSE(effect->isPlaying());
     Seconds(0.4f);
-    EXPECT_NEAR(table.localPosition.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(table.localPosition().y, 0.0f, 1e-4f);
     EXPECT_NEAR(table.localEulerAngles().y, 0.0f, 1e-2f);
     EXPECT_TRUE(hideable->activeSelf());
     EXPECT_TRUE(effect->isPlaying());
@@ -203,7 +203,7 @@ TEST_F(UnlockingTest, PaidSpotsStartUnlockedWithoutAnimationAndReAnnounce) {
         EXPECT_EQ(announced, 1);
         EXPECT_TRUE(hideable->activeSelf());
         Frames(5);
-        EXPECT_EQ(entity->transform().localPosition.y, 0.0f); // no hop
+        EXPECT_EQ(entity->transform().localPosition().y, 0.0f); // no hop
         EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
     }
 }
@@ -294,9 +294,9 @@ TEST_F(UnlockingTest, NonPositivePaymentDurationIsReportedAndPaysInOneStep) {
 TEST_F(UnlockingTest, MarkerPulsesWhileOpenAndStopsWhenPaid) {
     Build(150, 1.0f, 500);
     Seconds(0.5f);
-    EXPECT_NEAR(square->transform().localScale.x, EntityUnlocker::pulseScale, 1e-3f);
+    EXPECT_NEAR(square->transform().localScale().x, EntityUnlocker::pulseScale, 1e-3f);
     Seconds(0.5f);
-    EXPECT_NEAR(square->transform().localScale.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(square->transform().localScale().x, 1.0f, 1e-3f);
     managers.gameplay->StartGame();
     Seconds(0.1f);
     EXPECT_FALSE(spot->pulseTween.isActive());

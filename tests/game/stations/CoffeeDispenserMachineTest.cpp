@@ -34,8 +34,8 @@ TEST_F(CoffeeDispenserMachineTest, FillsItsSlotsInTurnLayerByLayerThenStops) {
     for (std::size_t i = 0; i < 6; ++i) {
         Transform& cup = machine.products[i]->transform();
         EXPECT_EQ(cup.parent(), machine.productPositionsHolder->GetChild(std::size_t(slot[i]))) << i;
-        EXPECT_NEAR(cup.localPosition.y, height[i], 1e-5f) << i;
-        EXPECT_EQ(cup.localScale, glm::vec3(1.0f));
+        EXPECT_NEAR(cup.localPosition().y, height[i], 1e-5f) << i;
+        EXPECT_EQ(cup.localScale(), glm::vec3(1.0f));
     }
     EXPECT_TRUE(machine.IsFull());
     Seconds(3.0f);
@@ -105,23 +105,23 @@ TEST_F(CoffeeDispenserMachineTest, OnlyThePlayerSwellsThePadAndLeavingRestoresIt
     WorkerPlayer& player = MakeWorker<WorkerPlayer>("Player", {-10.0f, 0.0f, 0.0f});
     MoveTo(staff, {});
     Seconds(0.5f);
-    EXPECT_EQ(pad.localScale, glm::vec3(1.0f));
+    EXPECT_EQ(pad.localScale(), glm::vec3(1.0f));
 
     MoveTo(player, {});
     Seconds(0.5f);
-    EXPECT_NEAR(pad.localScale.x, 1.25f, 1e-5f);
+    EXPECT_NEAR(pad.localScale().x, 1.25f, 1e-5f);
     MoveTo(player, {-10.0f, 0.0f, 0.0f});
     Seconds(0.5f);
-    EXPECT_NEAR(pad.localScale.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(pad.localScale().x, 1.0f, 1e-5f);
 
     MoveTo(player, {});
     Seconds(0.1f); // leaves while the pad still swells
     MoveTo(player, {-10.0f, 0.0f, 0.0f});
     Seconds(0.5f);
-    EXPECT_NEAR(pad.localScale.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(pad.localScale().x, 1.0f, 1e-5f);
     MoveTo(staff, {10.0f, 0.0f, 0.0f});
     Seconds(0.5f);
-    EXPECT_NEAR(pad.localScale.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(pad.localScale().x, 1.0f, 1e-5f);
 }
 
 TEST_F(CoffeeDispenserMachineTest, RandomPositionsLieInTheZone) {

@@ -30,7 +30,7 @@ TEST_F(CountersTest, ACounterSpreadsItemsOverItsLeastFilledSlotsInLayers) {
     for (std::size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(counter.products[i]->transform().parent(),
                   counter.positionsHolder->GetChild(std::size_t(slot[i])));
-        EXPECT_NEAR(counter.products[i]->transform().localPosition.y, height[i], 1e-5f);
+        EXPECT_NEAR(counter.products[i]->transform().localPosition().y, height[i], 1e-5f);
     }
 
     BaseProduct& top = *counter.GetTopProduct();
@@ -106,7 +106,7 @@ TEST_F(CountersTest, APickupAreaStacksOneColumnAndServesOnlyThePlayer) {
         area.AddProduct(MakeCup(0.3f, ProductTypeEnum::CoffeeToGo));
     Seconds(0.6f);
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(area.products[i]->transform().localPosition.y, 0.3f * float(i), 1e-5f);
+        EXPECT_NEAR(area.products[i]->transform().localPosition().y, 0.3f * float(i), 1e-5f);
 
     StaffWorker& staff = MakeWorker("Staff", {20, 0, 0});
     MoveTo(staff, {});

@@ -36,7 +36,7 @@ Prefab Pack(int slots) {
         pack.height = 0.3f;
         Transform& holder = scene.CreateObject("Slots", &go.transform()).transform();
         for (int i = 0; i < slots; ++i)
-            scene.CreateObject("Slot", &holder).transform().localPosition = {0.2f * float(i), 0.1f, 0.0f};
+            scene.CreateObject("Slot", &holder).transform().SetLocalPosition({0.2f * float(i), 0.1f, 0.0f});
         pack.productPositionsHolder = &holder;
         return go;
     };

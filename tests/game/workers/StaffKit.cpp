@@ -52,7 +52,7 @@ Velmora::Prefab StaffWorker(const WorkerOptions& o) {
         rigidbody.useGravity = false;
         auto& collector = go.AddComponent<ProductCollector>();
         GameObject& holder = scene.CreateObject("Holder", &go.transform());
-        holder.transform().localPosition = {0.0f, 1.0f, 0.4f};
+        holder.transform().SetLocalPosition({0.0f, 1.0f, 0.4f});
         collector.productHolder = &holder.transform();
         collector.speed = collector.delay / o.carrySeconds;
         auto& placer = go.AddComponent<ProductPlacer>();
