@@ -44,8 +44,7 @@ struct ClassMeta {
 };
 
 // One container being filled: a class record's members or an array's items. The member types and specs
-// live in the class metadata and the registry, which outlive the decode; the object list may grow meanwhile,
-// so the container itself is found by position.
+// live in the class metadata and the registry, which outlive the decode.
 struct Frame {
     std::uint32_t object = 0;
     std::uint32_t next = 0;
@@ -55,7 +54,7 @@ struct Frame {
     PrimitiveType itemPrimitive = PrimitiveType::Int32; // for arrays
     const MemberType* memberTypes = nullptr;            // for classes
     const MemberInfo* specs = nullptr;                  // for registered classes
-    ValueList* values = nullptr; // the container's values; renewed whenever the object list moves
+    ValueList* values = nullptr;                        // the container's values
 };
 
 // The declared kind of the slot being filled, without its names (messages show the kind only).
@@ -577,17 +576,9 @@ private:
 
     ValueList& SlotValues(const Frame& f) { return *f.values; }
 
-    // A new object of kind T; when the object list grows, the open frames find their containers again.
+    // A new object of kind T; objects never move, so the open frames keep their containers.
     template <class T> T& NewObject(std::int32_t id, std::size_t start) {
-        const std::size_t capacity = tree_.objects.capacity();
-        T& made = tree_.EmplaceAbsent<T>(id, static_cast<std::uint32_t>(start));
-        if (tree_.objects.capacity() != capacity)
-            for (Frame& f : stack_) {
-                auto& body = tree_.objects[f.object].body;
-                f.values = f.isArray ? &std::get_if<ArrayRecord>(&body)->items
-                                     : &std::get_if<ClassRecord>(&body)->members;
-            }
-        return made;
+        return tree_.EmplaceAbsent<T>(id, static_cast<std::uint32_t>(start));
     }
 
     bool Store(Value v, std::uint32_t times = 1) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -391,8 +392,8 @@ private:
 
 // A decoded stream: every object by id, plus the root. Cycles are allowed; nothing here follows references.
 struct RecordTree {
-    std::vector<Object> objects;
-    IdIndex index; // id -> position in objects
+    std::deque<Object> objects; // grows without moving what it holds
+    IdIndex index;              // id -> position in objects
     std::int32_t rootId = 0;
 
     const Object* Find(std::int32_t id) const {

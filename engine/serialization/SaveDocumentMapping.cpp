@@ -391,7 +391,6 @@ public:
 
     Result<RecordTree> Build(const SaveDocument& doc) {
         // About eight objects per entity: key, dictionary, pair array, pairs, states.
-        tree_.objects.reserve(8 * doc.size() + 8);
         tree_.index.reserve(8 * doc.size() + 8);
         tree_.rootId = NewId();
         std::vector<std::pair<std::int32_t, Value>> entries, states;
