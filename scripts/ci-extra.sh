@@ -2,8 +2,9 @@
 # Extra CI stages run by .ci/run after the sanitizer tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Bounded fuzzing of the save decoder; fails on any crash, hang or leak.
-scripts/fuzz.sh 60
+# Fuzzing of the save decoder with a fixed seed over the checked-in inputs (the same verdict on every run);
+# fails on any crash, hang, leak or broken round trip. `scripts/fuzz.sh SECONDS` is the long run.
+scripts/fuzz.sh --ci
 
 # Smoke run of the game itself (the build test.sh made): a short headless autopilot must earn money,
 # and a screenshot of the window after a few seconds must not be blank.
