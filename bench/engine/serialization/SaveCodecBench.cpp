@@ -2,13 +2,16 @@
 // DIR/large.sav (the files scripts/bench-binaryformatter.sh times with the platform's formatter) and
 // DIR/newer.sav.
 #include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/ByteWriter.h"
 #include "engine/serialization/NrbfDecoder.h"
 #include "engine/serialization/SaveDocumentMapping.h"
+#include "engine/serialization/SaveJson.h"
 #include "tests/engine/serialization/SampleSaves.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace S = Velmora::Serialization;
 
@@ -51,6 +54,75 @@ void BM_EncodeSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodeSave)->Arg(15)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// An array of `size` bytes filled with runs of nulls of `run` items each. Runs of one item stay within what
+// the decoder allows and are all decoded; runs of 80 claim far more than the input holds and are refused
+// once the allowance is spent. Either way the time follows the input's size.
+std::vector<std::uint8_t> NullRuns(std::size_t size, std::int32_t run) {
+    S::ByteWriter w;
+    w.U8(0);
+    w.I32(1);
+    w.I32(-1);
+    w.I32(1);
+    w.I32(0);
+    const std::size_t runs = (size - 27) / 5;
+    w.U8(static_cast<std::uint8_t>(S::RecordKind::ArraySingleObject));
+    w.I32(1);
+    w.I32(static_cast<std::int32_t>(runs) * run);
+    for (std::size_t i = 0; i < runs; ++i) {
+        w.U8(static_cast<std::uint8_t>(S::RecordKind::ObjectNullMultiple));
+        w.I32(run);
+    }
+    w.U8(static_cast<std::uint8_t>(S::RecordKind::MessageEnd));
+    return w.Bytes();
+}
+
+void BM_DecodeNullRuns(benchmark::State& state) {
+    const auto bytes =
+        NullRuns(static_cast<std::size_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    bool accepted = false;
+    for (auto _ : state) {
+        auto tree = S::DecodeNrbf(bytes, S::RecordRegistry::Game());
+        accepted = tree.ok();
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["accepted"] = accepted;
+}
+BENCHMARK(BM_DecodeNullRuns)
+    ->ArgsProduct({{10 << 10, 100 << 10, 1 << 20}, {1, 80}})
+    ->ArgNames({"bytes", "run"})
+    ->Unit(benchmark::kMillisecond);
+
+// What `save write` and `save dump` do with a file of that many entities, without the file system.
+const S::SaveDocument& LargeDoc(int entities) {
+    static std::map<int, S::SaveDocument> docs;
+    auto [it, added] = docs.try_emplace(entities);
+    if (added) it->second = S::Samples::Large(entities);
+    return it->second;
+}
+
+void BM_SaveToolWrite(benchmark::State& state) {
+    const std::string json = S::SaveToJson(LargeDoc(static_cast<int>(state.range(0)))).dump(2);
+    for (auto _ : state) {
+        auto doc = S::SaveFromJsonText(json);
+        auto bytes = S::WriteSave(doc.value());
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["json_bytes"] = static_cast<double>(json.size());
+}
+BENCHMARK(BM_SaveToolWrite)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveToolDump(benchmark::State& state) {
+    const auto bytes = S::WriteSave(LargeDoc(static_cast<int>(state.range(0)))).value();
+    for (auto _ : state) {
+        auto doc = S::ReadSave(bytes);
+        auto text = S::SaveToJson(doc.value()).dump(2);
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_SaveToolDump)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Files written by the platform's formatter, when the script provides them.
 void BM_DecodeFormatterFile(benchmark::State& state, const char* name) {
