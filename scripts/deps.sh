@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libimgui-dev libstb-dev libtweeny-dev
-  fonts-dejavu-core clang libclang-rt-14-dev
+  fonts-dejavu-core clang clang-format libclang-rt-14-dev
 )
 TEST_PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils gnuplot-nox

@@ -2,10 +2,10 @@
 #include "engine/platform/Platform.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
-#include "game/ShopScene.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerQueue.h"
 #include "game/money/MoneyZone.h"
+#include "kit/ShopScene.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

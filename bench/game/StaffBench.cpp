@@ -3,7 +3,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "framework/Managers/GameplayManager.h"
-#include "game/ShopScene.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomersManager.h"
 #include "game/customers/Seat.h"
@@ -11,8 +10,9 @@
 #include "game/products/BaseProduct.h"
 #include "game/progression/StaffManager.h"
 #include "game/stations/CoffeeDispenserMachine.h"
-#include "game/workers/StaffKit.h"
 #include "game/workers/WorkerAI.h"
+#include "kit/ShopScene.h"
+#include "kit/StaffKit.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

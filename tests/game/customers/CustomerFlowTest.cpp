@@ -4,7 +4,6 @@
 #include "framework/AI/AIMovement.h"
 #include "framework/AI/Path.h"
 #include "framework/Managers/GameplayManager.h"
-#include "game/ShopScene.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerAngryUI.h"
 #include "game/customers/CustomerQueue.h"
@@ -15,6 +14,7 @@
 #include "game/products/BaseProduct.h"
 #include "game/shop/Shop.h"
 #include "game/stations/ProductDropArea.h"
+#include "kit/ShopScene.h"
 #include "support/SceneFixture.h"
 
 #include <glm/geometric.hpp>

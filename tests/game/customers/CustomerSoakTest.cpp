@@ -1,12 +1,12 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
-#include "game/ShopScene.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerQueue.h"
 #include "game/money/Money.h"
 #include "game/money/MoneyZone.h"
 #include "game/progression/EntityUnlocker.h"
 #include "game/shop/Shop.h"
+#include "kit/ShopScene.h"
 #include "support/SceneFixture.h"
 
 #include <vector>

@@ -1,6 +1,5 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
-#include "game/ShopScene.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerQueue.h"
 #include "game/customers/CustomersManager.h"
@@ -12,6 +11,7 @@
 #include "game/shop/Shop.h"
 #include "game/stations/ProductDropArea.h"
 #include "game/workers/WorkerPlayer.h"
+#include "kit/ShopScene.h"
 #include "support/SceneFixture.h"
 
 namespace {

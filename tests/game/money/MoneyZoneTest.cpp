@@ -5,10 +5,10 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Saving/StateAccess.h"
-#include "game/ShopScene.h"
 #include "game/customers/Table.h"
 #include "game/money/Money.h"
 #include "game/shop/Shop.h"
+#include "kit/ShopScene.h"
 #include "support/SceneFixture.h"
 
 #include <limits>

@@ -6,7 +6,6 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Saving/StateAccess.h"
-#include "game/ShopScene.h"
 #include "game/player/PlayerMovement.h"
 #include "game/products/ProductCollector.h"
 #include "game/progression/EntityUnlocker.h"
@@ -17,9 +16,10 @@
 #include "game/progression/StaffManager.h"
 #include "game/progression/UpgradeCardUI.h"
 #include "game/shop/Shop.h"
-#include "game/workers/StaffKit.h"
 #include "game/workers/WorkerAI.h"
 #include "game/workers/WorkerPlayer.h"
+#include "kit/ShopScene.h"
+#include "kit/StaffKit.h"
 #include "support/SceneFixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Saving/StateAccess.h"
-#include "game/ShopTestKit.h"
 #include "game/progression/EntityUnlocker.h"
 #include "game/progression/IUnlockable.h"
 #include "game/progression/UnlockPriceDisplay.h"
 #include "game/progression/UnlockableEntity.h"
+#include "kit/ShopTestKit.h"
 #include "support/SceneFixture.h"
 
 #include <limits>

@@ -4,7 +4,7 @@
 #include "game/progression/StaffManager.h"
 #include "game/progression/Upgrade.h"
 #include "game/progression/UpgradeCardUI.h"
-#include "game/workers/StaffKit.h"
+#include "kit/StaffKit.h"
 #include "support/SceneFixture.h"
 
 #include <cmath>

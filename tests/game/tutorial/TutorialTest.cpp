@@ -7,10 +7,10 @@
 #include "framework/Saving/SavingSystem.h"
 #include "framework/Saving/SavingWrapper.h"
 #include "framework/Saving/StateAccess.h"
-#include "game/ShopTestKit.h"
 #include "game/player/FreeJoystick.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialPart.h"
+#include "kit/ShopTestKit.h"
 #include "support/SceneFixture.h"
 
 #include <limits>

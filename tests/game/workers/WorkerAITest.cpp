@@ -6,15 +6,15 @@
 #include "framework/AI/AIMovement.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
-#include "game/ShopScene.h"
 #include "game/customers/Table.h"
 #include "game/products/BaseProduct.h"
 #include "game/products/ProductCollector.h"
 #include "game/progression/StaffManager.h"
 #include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
-#include "game/workers/StaffKit.h"
 #include "game/workers/WorkerPlayer.h"
+#include "kit/ShopScene.h"
+#include "kit/StaffKit.h"
 #include "support/SceneFixture.h"
 
 #include <glm/geometric.hpp>

@@ -1,4 +1,4 @@
-#include "game/ShopScene.h"
+#include "kit/ShopScene.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorPresets.h"

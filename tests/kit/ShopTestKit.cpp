@@ -1,4 +1,4 @@
-#include "game/ShopTestKit.h"
+#include "kit/ShopTestKit.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorPresets.h"

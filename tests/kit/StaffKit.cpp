@@ -1,4 +1,4 @@
-#include "game/workers/StaffKit.h"
+#include "kit/StaffKit.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorPresets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ShopTestKit.h"
+#include "kit/ShopTestKit.h"
 
 #include <cstdint>
 #include <vector>
