@@ -9,8 +9,8 @@
 #include "game/customers/Table.h"
 #include "game/products/BaseProduct.h"
 #include "game/progression/StaffManager.h"
+#include "game/staff/WorkerAI.h"
 #include "game/stations/CoffeeDispenserMachine.h"
-#include "game/workers/WorkerAI.h"
 #include "kit/ShopScene.h"
 #include "kit/StaffKit.h"
 

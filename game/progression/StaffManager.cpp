@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/progression/Upgrade.h"
-#include "game/workers/WorkerAI.h"
+#include "game/staff/WorkerAI.h"
 
 #include <algorithm>
 #include <cmath>

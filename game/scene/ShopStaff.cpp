@@ -29,8 +29,8 @@
 #include "game/scene/ShopBuilder.h"
 #include "game/scene/ShopData.h"
 #include "game/scene/ShopLooks.h"
+#include "game/staff/WorkerAI.h"
 #include "game/stats/ShopStats.h"
-#include "game/workers/WorkerAI.h"
 
 #include <cmath>
 #include <map>

@@ -1,5 +1,4 @@
 list(APPEND COFFEE_GAME_SOURCES
   workers/Worker.cpp
   workers/WorkerPlayer.cpp
-  workers/WorkerAI.cpp
 )

@@ -24,7 +24,7 @@
 #include "game/progression/OfficeUpgradeUI.h"
 #include "game/progression/StaffManager.h"
 #include "game/progression/UpgradeCardUI.h"
-#include "game/workers/WorkerAI.h"
+#include "game/staff/WorkerAI.h"
 
 #include <string>
 

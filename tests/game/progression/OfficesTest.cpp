@@ -16,7 +16,7 @@
 #include "game/progression/StaffManager.h"
 #include "game/progression/UpgradeCardUI.h"
 #include "game/shop/Shop.h"
-#include "game/workers/WorkerAI.h"
+#include "game/staff/WorkerAI.h"
 #include "game/workers/WorkerPlayer.h"
 #include "kit/ShopScene.h"
 #include "kit/StaffKit.h"

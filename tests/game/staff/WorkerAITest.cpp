@@ -1,4 +1,4 @@
-#include "game/workers/WorkerAI.h"
+#include "game/staff/WorkerAI.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"

@@ -1,0 +1,1 @@
+list(APPEND COFFEE_GAME_SOURCES staff/WorkerAI.cpp)
