@@ -153,11 +153,11 @@ private:
         conversant.onConversationUpdated.AddListener([this, c, talkRef = Ref<Button>(talk)] {
             if (Button* t = talkRef.Get()) t->gameObject().SetActive(!c->IsActive());
             if (!c->IsActive()) return;
-            if (c->currentNode == c->currentDialogue->GetRootNode() && !c->IsChoosing() &&
-                lastNode_ != c->currentNode)
+            if (c->currentNode() == c->currentDialogue()->GetRootNode() && !c->IsChoosing() &&
+                lastNode_ != c->currentNode())
                 ++conversations_;
-            if (!c->IsChoosing() && c->currentNode != lastNode_) ++linesShown_;
-            lastNode_ = c->IsChoosing() ? lastNode_ : c->currentNode;
+            if (!c->IsChoosing() && c->currentNode() != lastNode_) ++linesShown_;
+            lastNode_ = c->IsChoosing() ? lastNode_ : c->currentNode();
         });
         conversant.onQuit.AddListener([this] {
             ++endings_;

@@ -51,7 +51,7 @@ void DialogueUI::Refresh() {
     const std::string line = conversant->GetText();
     if (Text* text = answerText.Get()) text->SetText(line);
     if (GameObject* holder = answerHolder.Get()) holder->SetActive(!line.empty());
-    const bool looped = !shownInRun_.insert(conversant->currentNode).second;
+    const bool looped = !shownInRun_.insert(conversant->currentNode()).second;
     if (!looped && conversant->HasNext()) {
         conversant->Next();
     } else {
@@ -89,9 +89,9 @@ void DialogueUI::BuildChoice(const DialogueNode& choice) {
     if (Button* button = item.GetComponentInChildren<Button>(true)) {
         // The button dies with its choice; the conversation keeps the node alive while it is in progress.
         button->onClick.AddListener(
-            [conversant = playerConversant, dialogue = playerConversant->currentDialogue, node = &choice] {
+            [conversant = playerConversant, dialogue = playerConversant->currentDialogue(), node = &choice] {
                 PlayerConversant* c = conversant.Get();
-                if (c && c->currentDialogue == dialogue) c->SelectChoice(node);
+                if (c && c->currentDialogue() == dialogue) c->SelectChoice(node);
             });
     }
 }

@@ -7,44 +7,44 @@ namespace Velmora::Dialogues {
 void PlayerConversant::StartDialogue(std::shared_ptr<const Dialogue> newDialogue) {
     if (!newDialogue || !newDialogue->GetRootNode()) return;
     ++conversation_;
-    currentDialogue = std::move(newDialogue);
-    currentNode = currentDialogue->GetRootNode();
-    isChoosing = false;
+    currentDialogue_ = std::move(newDialogue);
+    currentNode_ = currentDialogue_->GetRootNode();
+    isChoosing_ = false;
     onConversationUpdated.Raise();
 }
 
 std::string PlayerConversant::GetText() const {
-    return currentNode ? currentNode->Text() : std::string();
+    return currentNode_ ? currentNode_->Text() : std::string();
 }
 
 std::vector<const DialogueNode*> PlayerConversant::GetChoices() const {
-    if (!currentDialogue || !currentNode) return {};
-    return currentDialogue->GetPlayerChildren(*currentNode);
+    if (!currentDialogue_ || !currentNode_) return {};
+    return currentDialogue_->GetPlayerChildren(*currentNode_);
 }
 
 bool PlayerConversant::HasNext() const {
-    if (!currentDialogue || !currentNode) return false;
-    auto children = currentDialogue->GetAllChildNodes(*currentNode);
+    if (!currentDialogue_ || !currentNode_) return false;
+    auto children = currentDialogue_->GetAllChildNodes(*currentNode_);
     return children.begin() != children.end();
 }
 
 void PlayerConversant::Next() {
-    if (!currentDialogue || !currentNode) return;
-    if (!currentDialogue->GetPlayerChildren(*currentNode).empty()) {
-        isChoosing = true;
+    if (!currentDialogue_ || !currentNode_) return;
+    if (!currentDialogue_->GetPlayerChildren(*currentNode_).empty()) {
+        isChoosing_ = true;
     } else {
-        const std::vector<const DialogueNode*> answers = currentDialogue->GetAIChildren(*currentNode);
+        const std::vector<const DialogueNode*> answers = currentDialogue_->GetAIChildren(*currentNode_);
         if (!answers.empty())
-            currentNode =
+            currentNode_ =
                 answers[static_cast<std::size_t>(random().Range(0, static_cast<int>(answers.size())))];
     }
     onConversationUpdated.Raise();
 }
 
 void PlayerConversant::SelectChoice(const DialogueNode* chosenNode) {
-    if (!currentDialogue || !chosenNode) return;
-    currentNode = chosenNode;
-    isChoosing = false;
+    if (!currentDialogue_ || !chosenNode) return;
+    currentNode_ = chosenNode;
+    isChoosing_ = false;
     if (HasNext())
         Next();
     else
@@ -59,9 +59,9 @@ Routine PlayerConversant::QuitAfter(Ref<PlayerConversant> self, float seconds, u
     co_await Wait::Seconds(seconds);
     PlayerConversant* conversant = self.Get();
     if (!conversant || conversant->conversation_ != conversation || !conversant->IsActive()) co_return;
-    conversant->currentDialogue.reset();
-    conversant->currentNode = nullptr;
-    conversant->isChoosing = false;
+    conversant->currentDialogue_.reset();
+    conversant->currentNode_ = nullptr;
+    conversant->isChoosing_ = false;
     conversant->onConversationUpdated.Raise();
     if (self) self->onQuit.Raise();
 }

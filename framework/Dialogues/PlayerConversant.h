@@ -14,17 +14,18 @@ namespace Velmora::Dialogues {
 // The player's side of a conversation: the scene's single holder of the conversation in progress.
 class PlayerConversant : public Component {
 public:
-    float secondsToQuit = 1.0f;                      // game seconds between the last line and the end
-    std::shared_ptr<const Dialogue> currentDialogue; // none when idle
-    const DialogueNode* currentNode = nullptr;       // a node of currentDialogue, or null
-    bool isChoosing = false;
+    float secondsToQuit = 1.0f;    // game seconds between the last line and the end
     Event<> onConversationUpdated; // every change of the conversation
     Event<> onQuit;                // after a conversation has ended (after its last onConversationUpdated)
 
     // A dialogue without nodes is ignored.
     void StartDialogue(std::shared_ptr<const Dialogue> newDialogue);
-    bool IsActive() const { return currentDialogue != nullptr; }
-    bool IsChoosing() const { return isChoosing; }
+    const std::shared_ptr<const Dialogue>& currentDialogue() const {
+        return currentDialogue_;
+    }                                                                // none when idle
+    const DialogueNode* currentNode() const { return currentNode_; } // a node of currentDialogue, or null
+    bool IsActive() const { return currentDialogue_ != nullptr; }
+    bool IsChoosing() const { return isChoosing_; }
     std::string GetText() const; // empty without a current node
     std::vector<const DialogueNode*> GetChoices() const;
     bool HasNext() const;
@@ -40,6 +41,9 @@ public:
 
 private:
     static Routine QuitAfter(Ref<PlayerConversant> self, float seconds, unsigned conversation);
+    std::shared_ptr<const Dialogue> currentDialogue_;
+    const DialogueNode* currentNode_ = nullptr;
+    bool isChoosing_ = false;
     unsigned conversation_ = 0; // counts StartDialogue calls
 };
 

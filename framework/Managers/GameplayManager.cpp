@@ -8,13 +8,13 @@
 namespace Velmora::Managers {
 
 void GameplayManager::StartGame() {
-    isGameRunning = true;
+    isGameRunning_ = true;
     onGameStarted.Raise();
 }
 
 void GameplayManager::CompleteGame() {
-    if (!isGameRunning) return;
-    isGameRunning = false;
+    if (!isGameRunning_) return;
+    isGameRunning_ = false;
     onGameEnded.Raise();
     const std::string owner = "GameplayManager on '" + gameObject().name + "'";
     RequiredReference(levelManager, owner, "levelManager").SaveCompletedLevel();
@@ -22,8 +22,8 @@ void GameplayManager::CompleteGame() {
 }
 
 void GameplayManager::FailGame() {
-    if (!isGameRunning) return;
-    isGameRunning = false;
+    if (!isGameRunning_) return;
+    isGameRunning_ = false;
     onGameEnded.Raise();
     RequiredReference(uiManager, "GameplayManager on '" + gameObject().name + "'", "uiManager").ShowFailUI();
 }

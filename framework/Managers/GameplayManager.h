@@ -17,15 +17,16 @@ public:
     Ref<LevelManager> levelManager; // set in the scene; records a completed level
     Event<> onGameStarted;          // raised by every StartGame, even when already running
     Event<> onGameEnded;            // raised by CompleteGame and FailGame, with the flag already false
-    bool isGameRunning = false;
-
-    bool IsGameRunning() const { return isGameRunning; }
+    bool IsGameRunning() const { return isGameRunning_; }
 
     void StartGame();
     // Both do nothing unless the game runs. A missing uiManager or levelManager throws after the flag has
     // been cleared and onGameEnded raised.
     void CompleteGame();
     void FailGame();
+
+private:
+    bool isGameRunning_ = false;
 };
 
 } // namespace Velmora::Managers

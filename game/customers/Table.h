@@ -23,7 +23,6 @@ public:
     Velmora::Ref<MoneyZone> moneyZone;             // set in the scene
     Velmora::Ref<ProductDropArea> productDropArea; // found at creation
     std::vector<Velmora::Ref<Seat>> seats;         // found at creation; the order of the seat search
-    bool isBeingServed = false;                    // a staff worker has chosen this table
 
     bool HasCustomers() const;
     int EmptySeatsCount() const;
@@ -31,8 +30,9 @@ public:
     bool TryGetEmptySeat(Seat*& seat) const;
     bool HasProducts() const { return GetProductsCount() > 0; }
     int GetProductsCount() const;
-    bool IsBeingServed() const { return isBeingServed; }
-    void SetBeingServed(bool value) { isBeingServed = value; }
+    // Whether a staff worker has chosen this table.
+    bool IsBeingServed() const { return isBeingServed_; }
+    void SetBeingServed(bool value) { isBeingServed_ = value; }
     // A seated customer consumes the counter's top product: it punches and shrinks away (destroyed when
     // that ends), leaves the counter at once, and the pile receives its bills. Does nothing on an empty
     // counter.
@@ -46,4 +46,5 @@ protected:
 
 private:
     void AddMoney();
+    bool isBeingServed_ = false;
 };

@@ -15,9 +15,9 @@ OfficeHRUI::OfficeHRUI()
     : UpgradePanel(OfficeHRData::kTypeName, true) {}
 
 std::vector<UpgradePanel::Track> OfficeHRUI::Tracks() {
-    return {{&speedUpgrade, &currentSpeedUpgradeIndex, "currentSpeedUpgradeIndex"},
-            {&capacityUpgrade, &currentCapacityUpgradeIndex, "currentCapacityUpgradeIndex"},
-            {&countUpgrade, &currentCountUpgradeIndex, "currentCountUpgradeIndex"}};
+    return {{&speedUpgrade, &currentSpeedUpgradeIndex_, "currentSpeedUpgradeIndex"},
+            {&capacityUpgrade, &currentCapacityUpgradeIndex_, "currentCapacityUpgradeIndex"},
+            {&countUpgrade, &currentCountUpgradeIndex_, "currentCountUpgradeIndex"}};
 }
 
 void OfficeHRUI::FindCollaborators() {
@@ -32,13 +32,13 @@ void OfficeHRUI::Apply(std::size_t track) {
     }
     switch (track) {
     case kSpeed:
-        staff->SetSpeed(speedUpgrade.ValueAt(currentSpeedUpgradeIndex));
+        staff->SetSpeed(speedUpgrade.ValueAt(currentSpeedUpgradeIndex_));
         break;
     case kCapacity:
-        staff->SetCapacity(capacityUpgrade.ValueAt(currentCapacityUpgradeIndex));
+        staff->SetCapacity(capacityUpgrade.ValueAt(currentCapacityUpgradeIndex_));
         break;
     case kCount:
-        staff->SetCount(static_cast<float>(CutToInt(countUpgrade.ValueAt(currentCountUpgradeIndex))));
+        staff->SetCount(static_cast<float>(CutToInt(countUpgrade.ValueAt(currentCountUpgradeIndex_))));
         break;
     }
 }

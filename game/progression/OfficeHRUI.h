@@ -33,9 +33,10 @@ public:
 
     Velmora::Ref<StaffManager> staffManager; // found by Initialize
 
-    std::int32_t currentSpeedUpgradeIndex = 0;
-    std::int32_t currentCapacityUpgradeIndex = 0;
-    std::int32_t currentCountUpgradeIndex = 0;
+    // Levels bought on each track.
+    std::int32_t currentSpeedUpgradeIndex() const { return currentSpeedUpgradeIndex_; }
+    std::int32_t currentCapacityUpgradeIndex() const { return currentCapacityUpgradeIndex_; }
+    std::int32_t currentCountUpgradeIndex() const { return currentCountUpgradeIndex_; }
 
     OfficeHRUI();
 
@@ -57,4 +58,9 @@ protected:
     std::vector<Track> Tracks() override;
     void Apply(std::size_t track) override;
     void FindCollaborators() override;
+
+private:
+    std::int32_t currentSpeedUpgradeIndex_ = 0;
+    std::int32_t currentCapacityUpgradeIndex_ = 0;
+    std::int32_t currentCountUpgradeIndex_ = 0;
 };

@@ -17,9 +17,9 @@ OfficeUpgradeUI::OfficeUpgradeUI()
     : UpgradePanel(OfficeUpgradeData::kTypeName, false) {}
 
 std::vector<UpgradePanel::Track> OfficeUpgradeUI::Tracks() {
-    return {{&speedUpgrade, &currentSpeedUpgradeIndex, "currentSpeedUpgradeIndex"},
-            {&capacityUpgrade, &currentCapacityUpgradeIndex, "currentCapacityUpgradeIndex"},
-            {&priceUpgrade, &currentPriceUpgradeIndex, "currentPriceUpgradeIndex"}};
+    return {{&speedUpgrade, &currentSpeedUpgradeIndex_, "currentSpeedUpgradeIndex"},
+            {&capacityUpgrade, &currentCapacityUpgradeIndex_, "currentCapacityUpgradeIndex"},
+            {&priceUpgrade, &currentPriceUpgradeIndex_, "currentPriceUpgradeIndex"}};
 }
 
 void OfficeUpgradeUI::FindCollaborators() {
@@ -32,19 +32,19 @@ void OfficeUpgradeUI::Apply(std::size_t track) {
     switch (track) {
     case kSpeed:
         if (PlayerMovement* movement = playerMovement.Get())
-            movement->SetSpeed(speedUpgrade.ValueAt(currentSpeedUpgradeIndex));
+            movement->SetSpeed(speedUpgrade.ValueAt(currentSpeedUpgradeIndex_));
         else
             Velmora::Log::Error(Owner() + ": the scene has no PlayerMovement");
         break;
     case kCapacity:
         if (WorkerPlayer* worker = workerPlayer.Get())
-            worker->SetCapacity(CutToInt(capacityUpgrade.ValueAt(currentCapacityUpgradeIndex)));
+            worker->SetCapacity(CutToInt(capacityUpgrade.ValueAt(currentCapacityUpgradeIndex_)));
         else
             Velmora::Log::Error(Owner() + ": the scene has no WorkerPlayer");
         break;
     case kPrice:
         if (Shop* current = shop.Get())
-            current->SetPrice(CutToInt(priceUpgrade.ValueAt(currentPriceUpgradeIndex)));
+            current->SetPrice(CutToInt(priceUpgrade.ValueAt(currentPriceUpgradeIndex_)));
         else
             Velmora::Log::Error(Owner() + ": the scene has no Shop");
         break;

@@ -37,9 +37,10 @@ public:
     Velmora::Ref<PlayerMovement> playerMovement; // found by Initialize
     Velmora::Ref<Shop> shop;                     // found by Initialize
 
-    std::int32_t currentSpeedUpgradeIndex = 0;
-    std::int32_t currentCapacityUpgradeIndex = 0;
-    std::int32_t currentPriceUpgradeIndex = 0;
+    // Levels bought on each track.
+    std::int32_t currentSpeedUpgradeIndex() const { return currentSpeedUpgradeIndex_; }
+    std::int32_t currentCapacityUpgradeIndex() const { return currentCapacityUpgradeIndex_; }
+    std::int32_t currentPriceUpgradeIndex() const { return currentPriceUpgradeIndex_; }
 
     OfficeUpgradeUI();
 
@@ -60,4 +61,9 @@ protected:
     std::vector<Track> Tracks() override;
     void Apply(std::size_t track) override;
     void FindCollaborators() override;
+
+private:
+    std::int32_t currentSpeedUpgradeIndex_ = 0;
+    std::int32_t currentCapacityUpgradeIndex_ = 0;
+    std::int32_t currentPriceUpgradeIndex_ = 0;
 };

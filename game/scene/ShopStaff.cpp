@@ -326,15 +326,15 @@ std::optional<OfficeErrand> ChooseOfficeErrand(Velmora::Scene& scene, std::int32
         const Velmora::Component* office;
     };
     std::vector<Option> options;
-    if (hr && hrZone) options.push_back({&hr->countUpgrade, hr->currentCountUpgradeIndex, hrZone});
-    if (up && upZone) options.push_back({&up->priceUpgrade, up->currentPriceUpgradeIndex, upZone});
+    if (hr && hrZone) options.push_back({&hr->countUpgrade, hr->currentCountUpgradeIndex(), hrZone});
+    if (up && upZone) options.push_back({&up->priceUpgrade, up->currentPriceUpgradeIndex(), upZone});
     if (hr && hrZone) {
-        options.push_back({&hr->capacityUpgrade, hr->currentCapacityUpgradeIndex, hrZone});
-        options.push_back({&hr->speedUpgrade, hr->currentSpeedUpgradeIndex, hrZone});
+        options.push_back({&hr->capacityUpgrade, hr->currentCapacityUpgradeIndex(), hrZone});
+        options.push_back({&hr->speedUpgrade, hr->currentSpeedUpgradeIndex(), hrZone});
     }
     if (up && upZone) {
-        options.push_back({&up->capacityUpgrade, up->currentCapacityUpgradeIndex, upZone});
-        options.push_back({&up->speedUpgrade, up->currentSpeedUpgradeIndex, upZone});
+        options.push_back({&up->capacityUpgrade, up->currentCapacityUpgradeIndex(), upZone});
+        options.push_back({&up->speedUpgrade, up->currentSpeedUpgradeIndex(), upZone});
     }
     for (const Option& o : options) {
         const Upgrade& t = *o.track;

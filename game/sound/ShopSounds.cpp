@@ -38,10 +38,10 @@ int ShopSounds::Levels() const {
     // Hiring raises the HR office's count level too: that one is heard as a hire.
     int levels = 0;
     if (const OfficeHRUI* hr = hr_.Get())
-        levels += hr->currentSpeedUpgradeIndex + hr->currentCapacityUpgradeIndex;
+        levels += hr->currentSpeedUpgradeIndex() + hr->currentCapacityUpgradeIndex();
     if (const OfficeUpgradeUI* up = office_.Get())
-        levels +=
-            up->currentSpeedUpgradeIndex + up->currentCapacityUpgradeIndex + up->currentPriceUpgradeIndex;
+        levels += up->currentSpeedUpgradeIndex() + up->currentCapacityUpgradeIndex() +
+                  up->currentPriceUpgradeIndex();
     return levels;
 }
 

@@ -118,7 +118,7 @@ TEST_F(DialogueUITest, ChoicesListTheCorrectPathFirstAndAPickLeadsToItsAnswer) {
     EXPECT_EQ(Choices(), (std::vector<Shown>{{"Large", "correct"}, {"Small", "wrong"}}));
     Pick(1);
     EXPECT_FALSE(conversant->IsChoosing());
-    EXPECT_EQ(conversant->currentNode->name, "sorry");
+    EXPECT_EQ(conversant->currentNode()->name, "sorry");
     EXPECT_EQ(Answer(), "We are out of small ones.");
     EXPECT_FALSE(ui->choiceRoot->gameObject().activeSelf());
     Seconds(1.1f);
@@ -159,7 +159,7 @@ TEST_F(DialogueUITest, AnEmptyLineHidesTheAnswerBox) {
 TEST_F(DialogueUITest, LinesThatLoopBackWithoutAChoiceStopAtTheLineAlreadyShown) {
     Talk(R"({"nodes": [{"name": "a", "text": "A", "children": ["b"]},
                        {"name": "b", "text": "B", "children": ["a"]}]})");
-    EXPECT_EQ(conversant->currentNode->name, "a");
+    EXPECT_EQ(conversant->currentNode()->name, "a");
     EXPECT_EQ(Answer(), "A");
     Seconds(1.1f);
     EXPECT_FALSE(conversant->IsActive());

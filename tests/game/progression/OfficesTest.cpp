@@ -130,7 +130,7 @@ TEST_F(OfficesTest, UpgradesReachEveryWorkerAndThePlayerAlsoAfterARestartFromThe
     Restart();
     Build();
     ExpectStaff(2, 5.0f, 3);
-    EXPECT_EQ(offices.hr->currentSpeedUpgradeIndex, 2);
+    EXPECT_EQ(offices.hr->currentSpeedUpgradeIndex(), 2);
     EXPECT_EQ(PriceText(offices.hr->speedUpgrade), "MAX");
     EXPECT_FLOAT_EQ(PlayerSpeed(), 6.0f);
     EXPECT_EQ(PlayerCapacity(), 6);
@@ -154,7 +154,7 @@ TEST_F(OfficesTest, AFractionalHeadCountHiresTheSameStaffWhenBoughtAndAfterARest
 
     Restart();
     Build();
-    EXPECT_EQ(offices.hr->currentCountUpgradeIndex, 1);
+    EXPECT_EQ(offices.hr->currentCountUpgradeIndex(), 1);
     ExpectStaff(2, 3.0f, 2);
 }
 
@@ -194,7 +194,7 @@ TEST_F(OfficesTest, APurchaseTheBalanceDoesNotCoverChangesNothing) {
     const int balance = Balance();
     offices.hr->UpgradeSpeed();
     EXPECT_EQ(Balance(), balance);
-    EXPECT_EQ(offices.hr->currentSpeedUpgradeIndex, 2);
+    EXPECT_EQ(offices.hr->currentSpeedUpgradeIndex(), 2);
 }
 
 TEST_F(OfficesTest, ALevelBehindAnUnpaidUnlockSpotShowsLockedUntilTheSpotIsPaid) {
@@ -255,23 +255,23 @@ TEST_F(OfficesTest, PanelsOpenWhileThePlayerStandsInTheirOfficeAndTheButtonsBuy)
 TEST_F(OfficesTest, RestoringRejectsAnotherKindAndClampsLevelsOutsideTheTrack) {
     Build();
     OfficeHRUI& hr = *offices.hr;
-    hr.currentSpeedUpgradeIndex = 1;
+    hr.RestoreState(OfficeHRUI::OfficeHRData{1, 0, 0}.ToRecord());
     EXPECT_THROW(hr.RestoreState(Velmora::Serialization::StateValue(std::int32_t{2})), Sv::StateError);
     EXPECT_THROW(hr.RestoreState(OfficeUpgradeUI::OfficeUpgradeData{}.ToRecord()), Sv::StateError);
     Record missing{OfficeHRUI::OfficeHRData::kTypeName, {{"currentSpeedUpgradeIndex", std::int32_t{0}}}};
     EXPECT_THROW(hr.RestoreState(missing), Sv::StateError);
-    EXPECT_EQ(hr.currentSpeedUpgradeIndex, 1) << "a rejected state changes nothing";
+    EXPECT_EQ(hr.currentSpeedUpgradeIndex(), 1) << "a rejected state changes nothing";
 
     hr.RestoreState(OfficeHRUI::OfficeHRData{-3, 99, 2}.ToRecord());
-    EXPECT_EQ(hr.currentSpeedUpgradeIndex, 0);
-    EXPECT_EQ(hr.currentCapacityUpgradeIndex, 2);
-    EXPECT_EQ(hr.currentCountUpgradeIndex, 2);
+    EXPECT_EQ(hr.currentSpeedUpgradeIndex(), 0);
+    EXPECT_EQ(hr.currentCapacityUpgradeIndex(), 2);
+    EXPECT_EQ(hr.currentCountUpgradeIndex(), 2);
     EXPECT_EQ(log.Count(Velmora::LogLevel::Warning), 2);
 
     OfficeUpgradeUI& upgrades = *offices.upgrades;
     EXPECT_THROW(upgrades.RestoreState(OfficeHRUI::OfficeHRData{}.ToRecord()), Sv::StateError);
     upgrades.RestoreState(OfficeUpgradeUI::OfficeUpgradeData{1, 2, 7}.ToRecord());
-    EXPECT_EQ(upgrades.currentPriceUpgradeIndex, 2);
+    EXPECT_EQ(upgrades.currentPriceUpgradeIndex(), 2);
     EXPECT_EQ(upgrades.CaptureState(),
               Velmora::Serialization::StateValue(OfficeUpgradeUI::OfficeUpgradeData{1, 2, 2}.ToRecord()));
     EXPECT_EQ(hr.SaveKey(), Sv::FullTypeName(typeid(hr)));
