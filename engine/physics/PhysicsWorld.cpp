@@ -7,7 +7,6 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
-#include "engine/render/Camera.h"
 
 #include <LinearMath/btQuickprof.h>
 #include <algorithm>
@@ -743,11 +742,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     std::sort(out.begin(), out.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
-}
-
-bool PhysicsWorld::Pick(const Camera& camera, const glm::vec2& screenPoint, RaycastHit& hit,
-                        float maxDistance, LayerMask layerMask, TriggerQuery triggers) {
-    return Raycast(camera.ScreenPointToRay(screenPoint), hit, maxDistance, layerMask, triggers);
 }
 
 std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,

@@ -14,7 +14,6 @@
 
 namespace Velmora {
 
-class Camera;
 class CharacterController;
 class Collider;
 class Joint;
@@ -58,10 +57,6 @@ public:
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                        LayerMask layerMask = kAllLayers,
                                        TriggerQuery triggers = TriggerQuery::UseGlobal);
-    // The collider under a screen point (pixels, see Camera) seen through camera.
-    bool Pick(const Camera& camera, const glm::vec2& screenPoint, RaycastHit& hit,
-              float maxDistance = kInfinity, LayerMask layerMask = kAllLayers,
-              TriggerQuery triggers = TriggerQuery::UseGlobal);
     // Colliders whose shape overlaps the sphere, in join order.
     std::size_t OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                               LayerMask layerMask = kAllLayers,

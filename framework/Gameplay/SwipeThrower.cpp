@@ -12,7 +12,8 @@ bool SwipeThrower::HitTest(glm::vec2 screenPosition) const {
     const Camera* camera = Camera::Main(scene());
     if (!camera) return false;
     RaycastHit hit;
-    if (!scene().System<PhysicsWorld>().Pick(*camera, screenPosition, hit)) return false;
+    // The collider under the touch, seen through the main camera.
+    if (!scene().System<PhysicsWorld>().Raycast(camera->ScreenPointToRay(screenPosition), hit)) return false;
     return hit.collider && &hit.collider->gameObject() == &gameObject();
 }
 

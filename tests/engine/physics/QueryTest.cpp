@@ -86,17 +86,17 @@ TEST_F(QueryTest, HandMovedCollidersAreSeenAfterTheStepOrAnExplicitSync) {
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
-TEST_F(QueryTest, PickFindsTheColliderUnderAScreenPoint) {
+TEST_F(QueryTest, ARayThroughAScreenPointFindsTheColliderUnderIt) {
     GameObject& cam = Make("camera", {0, 0, -10});
     Camera& camera = cam.AddComponent<Camera>();
     camera.pixelSize = {800, 600};
     BoxCollider& box = Body("box", {2, 0, 0});
     const glm::vec3 screen = camera.WorldToScreenPoint({2, 0, 0});
     RaycastHit hit;
-    ASSERT_TRUE(world().Pick(camera, {screen.x, screen.y}, hit));
+    ASSERT_TRUE(world().Raycast(camera.ScreenPointToRay({screen.x, screen.y}), hit));
     EXPECT_EQ(hit.collider, &box);
     EXPECT_NEAR(hit.point.z, -0.5f, 1e-3f);
-    EXPECT_FALSE(world().Pick(camera, {400, 300}, hit)); // the centre looks past it
+    EXPECT_FALSE(world().Raycast(camera.ScreenPointToRay({400, 300}), hit)); // the centre looks past it
 }
 
 TEST_F(QueryTest, OverlapSphereListsTouchedShapesInJoinOrder) {
