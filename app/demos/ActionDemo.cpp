@@ -17,6 +17,7 @@
 #include "framework/Gameplay/Laser.h"
 #include "framework/Gameplay/RagdollController.h"
 #include "framework/Gameplay/SwipeThrower.h"
+#include "framework/UI/UiBuild.h"
 
 #include <cmath>
 #include <vector>
@@ -258,10 +259,12 @@ private:
         ball_ = &ball.transform();
 
         GameObject& hud = Kit::ScreenCanvas(scene, "HUD");
-        GameObject& hint = Kit::Rect(scene, "Hint", hud.transform(), {0.5f, 0.93f}, {1000, 120});
-        Kit::Label(scene, hint.transform(), "Swipe the blue ball to throw it", 48.0f);
-        Button& toggle =
-            Kit::TextButton(scene, "Ragdoll", hud.transform(), "Ragdoll", {0.5f, 0.08f}, {420, 120});
+        GameObject& hint =
+            UI::Box(scene, "Hint", hud.transform(), {0.5f, 0.93f}, {0.5f, 0.93f}, {0.0f, 0.0f}, {1000, 120});
+        UI::Label(UI::Stretch(scene, "Label", hint.transform()), "Swipe the blue ball to throw it", 48.0f,
+                  Kit::kTextColor);
+        Button& toggle = UI::LabelButton(scene, "Ragdoll", hud.transform(), {0.5f, 0.08f}, {0.5f, 0.08f},
+                                         {0.0f, 0.0f}, {420, 120}, "Ragdoll", Kit::kButtonColor);
         toggle.onClick.AddListener([this, r = Ref<Gameplay::RagdollController>(ragdoll), pose] {
             Gameplay::RagdollController* c = r.Get();
             if (!c) return;

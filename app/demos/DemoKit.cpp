@@ -57,39 +57,6 @@ GameObject& ScreenCanvas(Scene& scene, const std::string& name, int sortOrder) {
     return go;
 }
 
-GameObject& Rect(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 size,
-                 glm::vec2 offset) {
-    GameObject& go = scene.CreateObject(name, &parent);
-    auto& rect = go.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.pivot = anchor;
-    rect.sizeDelta = size;
-    rect.anchoredPosition = offset;
-    return go;
-}
-
-Text& Label(Scene& scene, Transform& parent, const std::string& text, float fontSize, glm::vec4 color) {
-    GameObject& go = scene.CreateObject("label", &parent);
-    auto& rect = go.AddComponent<RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    auto& label = go.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    return label;
-}
-
-Button& TextButton(Scene& scene, const std::string& name, Transform& parent, const std::string& text,
-                   glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
-    GameObject& go = Rect(scene, name, parent, anchor, size, offset);
-    go.AddComponent<Image>().color = {0.20f, 0.45f, 0.75f, 0.95f};
-    auto& button = go.AddComponent<Button>();
-    Label(scene, go.transform(), text);
-    return button;
-}
-
 void SwipeArea::OnPointerUp(const PointerEventData& data) {
     const float dx = data.position.x - data.pressPosition.x;
     if (std::abs(dx) >= minPixels && onSwipe) onSwipe(dx < 0.0f ? -1 : 1);

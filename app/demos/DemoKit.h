@@ -28,17 +28,10 @@ Velmora::GameObject& Shape(Velmora::Scene& scene, const std::string& name, Velmo
 Velmora::GameObject& Person(Velmora::Scene& scene, const std::string& name, glm::vec3 position, float yaw,
                             float height, glm::vec4 shirt, Velmora::Transform* parent = nullptr);
 
-// A screen-space canvas covering the screen.
+// A screen-space canvas covering the screen; panels on it are built with Velmora::UI (UiBuild.h).
 Velmora::GameObject& ScreenCanvas(Velmora::Scene& scene, const std::string& name, int sortOrder = 0);
-// A rectangle placed by anchors (fractions of the parent) and a size in canvas units.
-Velmora::GameObject& Rect(Velmora::Scene& scene, const std::string& name, Velmora::Transform& parent,
-                          glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
-Velmora::Text& Label(Velmora::Scene& scene, Velmora::Transform& parent, const std::string& text,
-                     float fontSize = 40.0f, glm::vec4 color = {1, 1, 1, 1});
-// A panel-coloured button with a centred label; onClick is raised by the front end (or the script).
-Velmora::Button& TextButton(Velmora::Scene& scene, const std::string& name, Velmora::Transform& parent,
-                            const std::string& text, glm::vec2 anchor, glm::vec2 size,
-                            glm::vec2 offset = {0.0f, 0.0f});
+inline constexpr glm::vec4 kButtonColor{0.20f, 0.45f, 0.75f, 0.95f};
+inline constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Takes every press anywhere on the screen (below any other target) and reports horizontal swipes.
 class SwipeArea : public Velmora::PointerTarget {

@@ -10,6 +10,7 @@
 #include "framework/Dialogues/AIConversant.h"
 #include "framework/Dialogues/DialogueUI.h"
 #include "framework/Dialogues/PlayerConversant.h"
+#include "framework/UI/UiBuild.h"
 
 #include <optional>
 #include <vector>
@@ -109,18 +110,22 @@ private:
         conversant.secondsToQuit = 1.5f;
 
         GameObject& canvas = Kit::ScreenCanvas(scene, "DialogueCanvas");
-        Button& talk = Kit::TextButton(scene, "Talk", canvas.transform(), "Talk to the regular", {0.5f, 0.1f},
-                                       {520, 120});
+        Button& talk = UI::LabelButton(scene, "Talk", canvas.transform(), {0.5f, 0.1f}, {0.5f, 0.1f},
+                                       {0.0f, 0.0f}, {520, 120}, "Talk to the regular", Kit::kButtonColor);
         talk.onClick.AddListener([npc = Ref<AIConversant>(npc)] {
             if (AIConversant* n = npc.Get()) n->StartConversation();
         });
         talk_ = &talk;
 
-        GameObject& view = Kit::Rect(scene, "DialogueView", canvas.transform(), {0.5f, 0.0f}, {1000, 900});
-        GameObject& answer = Kit::Rect(scene, "Answer", view.transform(), {0.5f, 1.0f}, {1000, 220});
+        GameObject& view = UI::Box(scene, "DialogueView", canvas.transform(), {0.5f, 0.0f}, {0.5f, 0.0f},
+                                   {0.0f, 0.0f}, {1000, 900});
+        GameObject& answer =
+            UI::Box(scene, "Answer", view.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {1000, 220});
         answer.AddComponent<Image>().color = {0.1f, 0.1f, 0.12f, 0.85f};
-        Text& answerText = Kit::Label(scene, answer.transform(), "", 44.0f);
-        GameObject& list = Kit::Rect(scene, "Choices", view.transform(), {0.5f, 0.0f}, {900, 520}, {0, 40});
+        Text& answerText =
+            UI::Label(UI::Stretch(scene, "Label", answer.transform()), "", 44.0f, Kit::kTextColor);
+        GameObject& list =
+            UI::Box(scene, "Choices", view.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {900, 520});
         auto& layout = list.AddComponent<VerticalLayoutGroup>();
         layout.spacing = 20.0f;
         layout.childAlignment = Alignment::LowerCenter;

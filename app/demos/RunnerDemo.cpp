@@ -25,6 +25,7 @@
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Managers/LevelManager.h"
 #include "framework/Managers/UIManager.h"
+#include "framework/UI/UiBuild.h"
 
 #include <algorithm>
 #include <array>
@@ -272,7 +273,7 @@ Text& WorldLabel(Scene& scene, Transform& parent, glm::vec3 localPosition, glm::
         *background = &go.AddComponent<Image>();
         (*background)->color = {1, 1, 1, 0.0f};
     }
-    return Kit::Label(scene, go.transform(), "", 90.0f);
+    return UI::Label(UI::Stretch(scene, "Label", go.transform()), "", 90.0f, Kit::kTextColor);
 }
 
 class RunnerDemo final : public Demo {
@@ -458,8 +459,10 @@ private:
 
         // Screens: start, play-time HUD, and the two end panels of the game managers.
         GameObject& hud = Kit::ScreenCanvas(scene, "HUD", 1);
-        GameObject& crowd = Kit::Rect(scene, "Crowd", hud.transform(), {0.5f, 0.92f}, {600, 120});
-        runner.crowdLabel = &Kit::Label(scene, crowd.transform(), "", 64.0f);
+        GameObject& crowd =
+            UI::Box(scene, "Crowd", hud.transform(), {0.5f, 0.92f}, {0.5f, 0.92f}, {0.0f, 0.0f}, {600, 120});
+        runner.crowdLabel =
+            &UI::Label(UI::Stretch(scene, "Label", crowd.transform()), "", 64.0f, Kit::kTextColor);
         auto& swipes = hud.AddComponent<Kit::SwipeArea>();
         swipes.sortOrder = -100;
         swipes.onSwipe = [r = Ref<RunnerPlayer>(runner)](int direction) {
@@ -468,8 +471,8 @@ private:
 
         GameObject& startScreen = Kit::ScreenCanvas(scene, "StartScreen", 2);
         auto& starter = startScreen.AddComponent<Gameplay::ActionToStart>();
-        Button& start =
-            Kit::TextButton(scene, "Start", startScreen.transform(), "Tap to run", {0.5f, 0.3f}, {560, 140});
+        Button& start = UI::LabelButton(scene, "Start", startScreen.transform(), {0.5f, 0.3f}, {0.5f, 0.3f},
+                                        {0.0f, 0.0f}, {560, 140}, "Tap to run", Kit::kButtonColor);
         start.onClick.AddListener([s = Ref<Gameplay::ActionToStart>(starter)] {
             if (Gameplay::ActionToStart* a = s.Get()) a->StartGame();
         });
@@ -478,11 +481,14 @@ private:
         auto endPanel = [&](const char* name, const std::string& text,
                             const char* buttonText) -> GameObject& {
             GameObject& panel = Kit::ScreenCanvas(scene, name, 3);
-            GameObject& box = Kit::Rect(scene, "Box", panel.transform(), {0.5f, 0.5f}, {800, 600});
+            GameObject& box = UI::Box(scene, "Box", panel.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                      {0.0f, 0.0f}, {800, 600});
             box.AddComponent<Image>().color = {0.1f, 0.1f, 0.15f, 0.85f};
-            GameObject& title = Kit::Rect(scene, "Title", box.transform(), {0.5f, 0.75f}, {760, 260});
-            Kit::Label(scene, title.transform(), text, 56.0f);
-            Kit::TextButton(scene, "Action", box.transform(), buttonText, {0.5f, 0.2f}, {500, 130});
+            GameObject& title = UI::Box(scene, "Title", box.transform(), {0.5f, 0.75f}, {0.5f, 0.75f},
+                                        {0.0f, 0.0f}, {760, 260});
+            UI::Label(UI::Stretch(scene, "Label", title.transform()), text, 56.0f, Kit::kTextColor);
+            UI::LabelButton(scene, "Action", box.transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0.0f, 0.0f},
+                            {500, 130}, buttonText, Kit::kButtonColor);
             panel.SetActive(false);
             return panel;
         };
