@@ -278,6 +278,7 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         byMesh;
     const glm::vec3 eye = glm::vec3(glm::inverse(view.view)[3]);
     std::vector<const DrawItem*> grounds; // floors: drawn last, cast no shadow
+    std::vector<const DrawItem*> smalls;  // cast no shadow either
     std::vector<std::pair<float, const DrawItem*>> decals;
     std::vector<const DrawItem*> translucent;
     Box casters;
@@ -292,6 +293,11 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         } else {
             if (std::max(half.x, half.z) > kGroundReach) {
                 grounds.push_back(&item);
+                continue;
+            }
+            if (std::max({half.x, half.y, half.z}) <
+                kSmallestCaster) { // eyes, hands: a shadow too small to see
+                smalls.push_back(&item);
                 continue;
             }
             byMesh[static_cast<std::size_t>(item.primitive)].emplace_back(
@@ -315,6 +321,11 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     grounds_.clear();
     for (const DrawItem* item : grounds)
         append(grounds_, *item);
+    smalls_.clear();
+    std::stable_sort(smalls.begin(), smalls.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; });
+    for (const DrawItem* item : smalls)
+        append(smalls_, *item);
     for (auto& list : byMesh) {
         std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [distance, item] : list)
@@ -362,6 +373,7 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(away));
     }
     DrawBatches(opaque_);
+    DrawBatches(smalls_);
     DrawBatches(grounds_);
 
     // Decals: depth-tested, not written; pulled towards the eye so they win over the surface below.

@@ -45,6 +45,8 @@ public:
     // Opaque items wider than twice this (world units) are grounds: drawn after the rest, so hidden floor is
     // never shaded, and kept out of the shadow map, which then covers only what stands on them.
     static constexpr float kGroundReach = 8.0f;
+    // Opaque items smaller than twice this cast no shadow (the shadow pass pays per vertex).
+    static constexpr float kSmallestCaster = 0.06f;
 
 private:
     struct Mesh {
@@ -75,7 +77,7 @@ private:
     int shadowSize_ = 1024;
     int drawCalls_ = 0;
     std::vector<Instance> instances_;
-    std::vector<Batch> opaque_, grounds_, decals_, translucent_;
+    std::vector<Batch> opaque_, smalls_, grounds_, decals_, translucent_;
 };
 
 } // namespace CoffeeShop::Window
