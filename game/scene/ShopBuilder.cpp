@@ -31,6 +31,7 @@
 #include "framework/Saving/SavingSystem.h"
 #include "framework/Saving/SavingWrapper.h"
 #include "game/camera/FollowCamera.h"
+#include "game/money/EarningsRecord.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
@@ -293,6 +294,7 @@ void ShopBuilder::AddPlayer() {
     player_ = &go.AddComponent<WorkerPlayer>();
     currency_ = &go.AddComponent<Velmora::Currency::CurrencyManager>();
     currency_->initialCurrency = tuning_.initialCurrency;
+    go.AddComponent<EarningsRecord>().currencyManager = currency_;
     go.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = layout_.playerId;
     stats_.Watch(*currency_);
 

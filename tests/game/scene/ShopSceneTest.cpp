@@ -1,12 +1,19 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "framework/Currency/MoneyFormat.h"
+#include "framework/Leaderboard/LeaderboardManager.h"
+#include "framework/Leaderboard/LeaderboardScore.h"
+#include "framework/Leaderboard/LeaderboardUI.h"
+#include "framework/Managers/PlayerRecordsManager.h"
 #include "framework/Saving/SaveableEntity.h"
 #include "framework/Utilities/DataReader.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/player/PlayerController.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/stats/ShopStats.h"
+#include "game/scene/GameScenes.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>
@@ -211,13 +218,20 @@ TEST(ShopData, OverridesApplyBeforeTheChecks) {
 // The real shop on a platform of its own, played by the autopilot for a while.
 class ShopRun {
 public:
-    explicit ShopRun(const fs::path& dataDir, std::uint64_t seed = 1) {
+    // withPanels: the app's shop, with its cosmetics store and leaderboard.
+    explicit ShopRun(const fs::path& dataDir, std::uint64_t seed = 1, bool withPanels = false) {
         Velmora::PlatformOptions options;
         options.dataPath = dataDir;
         platform = std::make_unique<Velmora::Platform>(std::move(options));
         platform->scenes().SetSeed(seed);
-        RegisterCoffeeShopScenes(*platform, kAssets);
-        platform->scenes().LoadScene(0);
+        if (withPanels)
+            RegisterGameScenes(*platform, kAssets);
+        else
+            RegisterCoffeeShopScenes(*platform, kAssets);
+        if (withPanels)
+            platform->scenes().LoadScene(kCoffeeShopSceneName);
+        else
+            platform->scenes().LoadScene(0);
     }
     Velmora::Scene& scene() { return *platform->scenes().activeScene(); }
     void Play(float seconds, bool autopilotOn = true) {
@@ -327,6 +341,34 @@ TEST(ShopScene, TheStartBannerStaysOffAnOfficePanel) {
     run.Play(0.2f, false);
     EXPECT_FALSE(staff->gameObject().activeInHierarchy());
     EXPECT_TRUE(banner->enabled());
+}
+
+} // namespace
+
+namespace {
+
+// The player's score is what the shop has earned in all its runs, and the leaderboard shows it.
+TEST(ShopScene, TheLeaderboardScoreIsTheLifetimeEarnings) {
+    Velmora::Testing::TempDir dir;
+    std::int64_t earned = 0;
+    {
+        ShopRun run(dir.path(), 1, true);
+        run.Play(75.0f);
+        earned = run.Summary().moneyEarned;
+        ASSERT_GT(earned, 0);
+        ASSERT_GT(run.Summary().moneySpent, 0) << "payments leave the score alone";
+        EXPECT_EQ(run.scene().FindObjectOfType<Velmora::Managers::PlayerRecordsManager>()->GetSavedScore(),
+                  earned);
+        run.platform->ReportPause(true);
+    }
+    ShopRun run(dir.path(), 1, true);
+    run.Play(30.0f);
+    earned += run.Summary().moneyEarned;
+    auto* board = run.scene().FindObjectOfType<Velmora::Leaderboard::LeaderboardManager>(true);
+    board->DrawLeaderboard();
+    EXPECT_EQ(run.scene().FindObjectOfType<Velmora::Managers::PlayerRecordsManager>()->GetSavedScore(),
+              earned);
+    EXPECT_EQ(board->leaderboardUI->playerScoreRow->scoreText->text, Velmora::Currency::FormatMoney(earned));
 }
 
 } // namespace
