@@ -11,6 +11,36 @@
 #include "framework/UI/LoadingBar.h"
 #include "framework/UI/UiBuild.h"
 
+#include <algorithm>
+
+namespace {
+
+// Starts the shop's load once the screen has shown for minimumSeconds, filling the bar meanwhile: the screen
+// stays as long as the load takes and never just flashes. (The bar's own timed wait is longer than the
+// whole load and stays idle.)
+class LoadAfterMinimum : public Velmora::Component {
+public:
+    float minimumSeconds = kLoadingScreenMinimumSeconds;
+    Velmora::Ref<Velmora::SceneManagement::LevelLoadingScreen> loader;
+    Velmora::Ref<Velmora::Image> fill;
+
+    LoadAfterMinimum() { RequestHooks(Velmora::HookUpdate); }
+
+protected:
+    void Update() override {
+        const float shown = time().timeSinceLevelLoad();
+        if (Velmora::Image* image = fill.Get()) image->SetFillAmount(std::min(1.0f, shown / minimumSeconds));
+        if (started_ || shown < minimumSeconds) return;
+        started_ = true;
+        if (auto* l = loader.Get()) l->LoadLevel();
+    }
+
+private:
+    bool started_ = false;
+};
+
+} // namespace
+
 void BuildLoadingScene(Velmora::Scene& scene) {
     namespace UI = Velmora::UI;
     Velmora::GameObject& root = scene.CreateObject("LoadingScreen");
@@ -42,8 +72,8 @@ void BuildLoadingScene(Velmora::Scene& scene) {
 
     auto& bar = root.AddComponent<UI::LoadingBar>();
     bar.fillImage = &fillImage;
-    bar.minWaitingTime = 2.0f; // a short wait: the shop itself builds in a frame or two
-    bar.maxWaitingTime = 3.0f;
+    bar.minWaitingTime = 6.0f;
+    bar.maxWaitingTime = 6.0f;
     auto& levels = root.AddComponent<Velmora::Managers::LevelManager>();
     levels.firstLevelSceneIndex = 1; // progression never wraps back to this screen
     auto& loader = root.AddComponent<Velmora::SceneManagement::SceneLoader>();
@@ -52,8 +82,7 @@ void BuildLoadingScene(Velmora::Scene& scene) {
     screen.sceneLoader = &loader;
     screen.loadingBar = &bar;
     root.AddComponent<Velmora::SDK::SDKInitializer>();
-    const Velmora::Ref<Velmora::SceneManagement::LevelLoadingScreen> next(&screen);
-    bar.onLoadingDone.AddListener([next] {
-        if (auto* s = next.Get()) s->LoadLevel();
-    });
+    auto& start = root.AddComponent<LoadAfterMinimum>();
+    start.loader = &screen;
+    start.fill = &fillImage;
 }

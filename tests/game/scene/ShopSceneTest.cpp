@@ -14,6 +14,7 @@
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/stats/ShopStats.h"
 #include "game/scene/GameScenes.h"
+#include "game/scene/LoadingScene.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>
@@ -369,6 +370,27 @@ TEST(ShopScene, TheLeaderboardScoreIsTheLifetimeEarnings) {
     EXPECT_EQ(run.scene().FindObjectOfType<Velmora::Managers::PlayerRecordsManager>()->GetSavedScore(),
               earned);
     EXPECT_EQ(board->leaderboardUI->playerScoreRow->scoreText->text, Velmora::Currency::FormatMoney(earned));
+}
+
+} // namespace
+
+namespace {
+
+// The loading screen shows for its short minimum and then only as long as the shop takes to build.
+TEST(ShopScene, TheLoadingScreenLastsAsLongAsTheLoad) {
+    Velmora::Testing::TempDir dir;
+    Velmora::PlatformOptions options;
+    options.dataPath = dir.path();
+    Velmora::Platform platform(std::move(options));
+    RegisterGameScenes(platform, kAssets);
+    platform.scenes().LoadScene(kLoadingSceneName);
+    int frames = 0;
+    for (; frames < 600 && platform.scenes().activeSceneName() == kLoadingSceneName; ++frames)
+        platform.scenes().Frame(1.0f / 60.0f);
+    EXPECT_EQ(platform.scenes().activeSceneName(), kCoffeeShopSceneName);
+    EXPECT_GE(frames, static_cast<int>(kLoadingScreenMinimumSeconds * 60.0f));
+    EXPECT_LE(frames, static_cast<int>(kLoadingScreenMinimumSeconds * 60.0f) + 4)
+        << "the build takes a frame";
 }
 
 } // namespace
