@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cstdlib>
+#include <filesystem>
 #include <imgui.h>
 #include <stdexcept>
 #include <vector>
@@ -27,6 +29,17 @@ Window::Window(const WindowOptions& options)
     , height_(options.height) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    // With no display server answering (a stale DISPLAY), SDL quietly falls back to an offscreen driver and
+    // the game would run where nobody sees it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        const char* display = std::getenv("DISPLAY");
+        SDL_Quit();
+        throw std::runtime_error(std::string("no display answers") +
+                                 (display && *display ? std::string(" at DISPLAY=") + display : "") +
+                                 ": unset DISPLAY to play headless");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -149,4 +149,18 @@ TEST(WindowTest, ALitCreamFloorReadsAsAuthored) {
     EXPECT_GT(pixels[i], pixels[i + 2]); // warm, not grey
 }
 
+// A DISPLAY with no X server behind it: the window fails at once and says why, instead of playing unseen.
+TEST(WindowTest, AStaleDisplayFailsAtOnceNamingIt) {
+    setenv("DISPLAY", ":4242", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    try {
+        Window window(WindowOptions{"test", 320, 180, false});
+        GTEST_SKIP() << "a video device other than a display server took the window";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("no display answers at DISPLAY=:4242"), std::string::npos)
+            << e.what();
+    }
+}
+
 } // namespace
