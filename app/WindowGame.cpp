@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace CoffeeShop {
 namespace {
@@ -58,6 +59,7 @@ public:
         , window_(window) {}
 
     bool screenshotRequested = false;
+    bool redraw = false; // the window's content was lost or resized: draw it even while paused
 
     void Handle(const SDL_Event& e) {
         Velmora::Scene* scene = platform_.scenes().activeScene();
@@ -115,6 +117,10 @@ public:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 SetPaused(false);
                 break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                redraw = true;
+                break;
             default:
                 break;
             }
@@ -128,6 +134,7 @@ public:
     void SetPaused(bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
+        redraw = true; // the frame that shows the change
         platform_.ReportPause(paused);
     }
     bool paused() const { return paused_; }
@@ -155,6 +162,20 @@ bool Screenshot(const Window::Window& window, const std::filesystem::path& path)
         return false;
     }
     return true;
+}
+
+// F12: into the data folder's screenshots/, named for the time, with a toast that says where.
+void PlayerScreenshot(Velmora::Platform& platform, const Window::Window& window) {
+    const std::filesystem::path folder = platform.application().persistentDataPath() / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path path = Window::NewScreenshotPath(folder, std::time(nullptr));
+    if (!ec && Screenshot(window, path)) {
+        std::printf("screenshot: %s\n", path.c_str());
+        platform.notices().Toast("Screenshot saved: " + path.string());
+    } else {
+        platform.notices().Toast("Screenshot not saved: cannot write " + folder.string());
+    }
 }
 
 } // namespace
@@ -215,12 +236,19 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double lag = 0.0;
-    int shot = 0;
     bool open = true;
     while (open && !platform.application().quitRequested()) {
         // Input and panels run between frames: a load they ask for waits for the next frame.
         auto deferral = platform.scenes().DeferLoads();
         open = window->PollEvents([&](const SDL_Event& e) { router.Handle(e); });
+        // Minimised or in the background nothing moves: draw what changed, then sleep until the window
+        // hears something (a quarter second at most, so a quit request is seen).
+        if (router.paused() && !router.redraw && !router.screenshotRequested) {
+            window->WaitForEvent(250);
+            last = Clock::now();
+            continue;
+        }
+        router.redraw = false;
         const auto now = Clock::now();
         const double frameSeconds = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         lag += frameSeconds;
@@ -237,8 +265,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         if (scene) render(*scene, static_cast<float>(frameSeconds));
         if (router.screenshotRequested) {
             router.screenshotRequested = false;
-            const std::filesystem::path path = "coffee-shop-" + std::to_string(++shot) + ".png";
-            if (Screenshot(*window, path)) std::printf("screenshot: %s\n", path.c_str());
+            PlayerScreenshot(platform, *window);
         }
         window->Present();
         const double spare = kStep - std::chrono::duration<double>(Clock::now() - now).count();

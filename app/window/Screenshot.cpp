@@ -25,4 +25,16 @@ bool HasContent(const std::vector<unsigned char>& rgba) {
     return false;
 }
 
+std::filesystem::path NewScreenshotPath(const std::filesystem::path& folder, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    const std::string base = std::string("coffee-shop-") + stamp;
+    std::filesystem::path path = folder / (base + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = folder / (base + "-" + std::to_string(n) + ".png");
+    return path;
+}
+
 } // namespace CoffeeShop::Window

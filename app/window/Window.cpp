@@ -122,6 +122,12 @@ bool Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
     return open;
 }
 
+void Window::WaitForEvent(int timeoutMs) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
 void Window::BeginUi() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -27,6 +27,8 @@ public:
 
     // Feeds every pending event to ImGui and then to the handler; false once the window was asked to close.
     bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
+    // Sleeps until an event is pending or timeoutMs has passed; the next PollEvents takes it.
+    void WaitForEvent(int timeoutMs);
     void BeginUi(); // a new ImGui frame
     void EndUi();   // renders ImGui's draw data over the scene
     void Present();

@@ -5,9 +5,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <unistd.h>
 
 using namespace CoffeeShop::Window;
 
@@ -147,6 +152,25 @@ TEST(WindowTest, ALitCreamFloorReadsAsAuthored) {
     EXPECT_NEAR(pixels[i + 1], 0xd3, 24);
     EXPECT_NEAR(pixels[i + 2], 0xb3, 24);
     EXPECT_GT(pixels[i], pixels[i + 2]); // warm, not grey
+}
+
+// F12's names: the time, then a number while the name is taken, so no screenshot overwrites another.
+TEST(WindowTest, ScreenshotNamesNeverRepeat) {
+    const auto folder = std::filesystem::temp_directory_path() / ("shots-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::time_t when = 1'798'000'000;
+    std::set<std::filesystem::path> names;
+    for (int i = 0; i < 3; ++i) {
+        const auto path = NewScreenshotPath(folder, when);
+        EXPECT_EQ(path.parent_path(), folder);
+        EXPECT_TRUE(path.filename().string().starts_with("coffee-shop-20")) << path;
+        EXPECT_EQ(path.extension(), ".png");
+        std::ofstream(path) << "x";
+        names.insert(path);
+    }
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_NE(NewScreenshotPath(folder, when + 60), *names.begin()) << "a minute later, a new time";
+    std::filesystem::remove_all(folder);
 }
 
 // A DISPLAY with no X server behind it: the window fails at once and says why, instead of playing unseen.
