@@ -12,9 +12,9 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/player/PlayerController.h"
 #include "game/scene/CoffeeShopScenes.h"
-#include "game/stats/ShopStats.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/LoadingScene.h"
+#include "game/stats/ShopStats.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>
