@@ -22,6 +22,8 @@
 namespace CoffeeShop::Ui {
 namespace {
 
+constexpr float kUnderHudAlpha = 0.2f;
+
 ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
 }
@@ -31,6 +33,7 @@ struct Mapping {
     glm::vec2 origin{0.0f}; // screen pixels (y up) of canvas (0, 0)
     float scale = 1.0f;     // pixels per canvas unit
     float height = 0.0f;    // screen height, for the flip
+    float alpha = 1.0f;     // a world label over a HUD control is drawn faint
     ImVec2 operator()(glm::vec2 p) const {
         const glm::vec2 s = origin + p * scale;
         return ImVec2(s.x, height - s.y);
@@ -38,7 +41,7 @@ struct Mapping {
 };
 
 void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect& r, const Mapping& m) {
-    const ImU32 col = ToColor(image.color);
+    const ImU32 col = ToColor(image.color, m.alpha);
     glm::vec2 a = r.min, b = r.max();
     const float fill = image.type == Velmora::ImageType::Filled ? image.fillAmount() : 1.0f;
     if (fill <= 0.0f) return;
@@ -83,9 +86,9 @@ void DrawText(ImDrawList& dl, const Velmora::Text& text, const Velmora::Rect& r,
     const float hx = Velmora::HorizontalFactor(text.alignment), vy = Velmora::VerticalFactor(text.alignment);
     const ImVec2 pos(topLeft.x + (w - extent.x) * hx, topLeft.y + (h - extent.y) * (1.0f - vy));
     // A soft shadow keeps labels readable over the bright floor.
-    dl.AddText(font, size, ImVec2(pos.x + 1, pos.y + 1), ToColor({0, 0, 0, 0.35f * text.color.a}),
+    dl.AddText(font, size, ImVec2(pos.x + 1, pos.y + 1), ToColor({0, 0, 0, 0.35f * text.color.a}, m.alpha),
                shown.c_str(), nullptr, wrap);
-    dl.AddText(font, size, pos, ToColor(text.color), shown.c_str(), nullptr, wrap);
+    dl.AddText(font, size, pos, ToColor(text.color, m.alpha), shown.c_str(), nullptr, wrap);
 }
 
 void DrawButton(const Velmora::Button& button, const Velmora::Rect& r, const Mapping& m, int& serial) {
@@ -132,6 +135,32 @@ void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& m, b
     if (viewport) dl.PopClipRect();
 }
 
+// Screen rectangles (ImGui pixels: min x, min y, max x, max y).
+using Box = glm::vec4;
+
+Box ScreenBox(const Velmora::Rect& r, const Mapping& m) {
+    const ImVec2 a = m({r.min.x, r.max().y}), b = m({r.max().x, r.min.y});
+    return {a.x, a.y, b.x, b.y};
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+// The HUD's controls: buttons and small images of the screen canvases (the balance, the panel buttons),
+// not backdrops that cover much of the screen.
+void CollectHud(const Velmora::GameObject& go, const Mapping& m, float screenArea, std::vector<Box>& out) {
+    if (!go.activeInHierarchy()) return;
+    if (auto* rt = go.GetComponent<Velmora::RectTransform>()) {
+        const Box box = ScreenBox(rt->canvasRect(), m);
+        const bool small = (box.z - box.x) * (box.w - box.y) < screenArea / 8.0f;
+        const auto* image = go.GetComponent<Velmora::Image>();
+        if (go.GetComponent<Velmora::Button>() || (small && image && image->enabled())) out.push_back(box);
+    }
+    for (const Velmora::Transform* child : go.transform().children())
+        CollectHud(child->gameObject(), m, screenArea, out);
+}
+
 } // namespace
 
 std::string StripTags(const std::string& text) {
@@ -159,6 +188,14 @@ void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight) {
         [](const Velmora::Canvas* a, const Velmora::Canvas* b) { return a->sortOrder < b->sortOrder; });
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
     const Velmora::Camera* camera = Velmora::Camera::Main(scene);
+    std::vector<Box> hud;
+    for (const Velmora::Canvas* canvas : canvases)
+        if (canvas->enabled() && canvas->renderMode == Velmora::CanvasRenderMode::ScreenSpaceOverlay) {
+            Mapping m;
+            m.height = screenHeight;
+            m.scale = canvas->scaleFactor();
+            CollectHud(canvas->gameObject(), m, screenWidth * screenHeight, hud);
+        }
     int serial = 0;
     for (Velmora::Canvas* canvas : canvases) {
         if (!canvas->enabled()) continue;
@@ -181,6 +218,12 @@ void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight) {
         const glm::vec2 pivot =
             rt ? rt->canvasRect().min + rt->canvasRect().size * rt->pivot : glm::vec2(0.0f);
         m.origin = glm::vec2(centre) - pivot * m.scale;
+        // A label or bubble that slides under the HUD fades there instead of fighting its controls.
+        if (rt) {
+            const Box box = ScreenBox(rt->canvasRect(), m);
+            if (std::any_of(hud.begin(), hud.end(), [&](const Box& h) { return Overlap(box, h); }))
+                m.alpha = kUnderHudAlpha;
+        }
         DrawTree(background, canvas->gameObject(), m, false, serial);
     }
 }

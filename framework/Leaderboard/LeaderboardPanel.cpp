@@ -20,6 +20,7 @@ constexpr glm::vec4 kCream{1.0f, 0.92f, 0.75f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.82f, 0.3f, 1.0f};
 constexpr glm::vec4 kPanel{0.1f, 0.12f, 0.18f, 1.0f};
 constexpr glm::vec4 kRow{0.2f, 0.23f, 0.3f, 1.0f}; // opaque: the climbing row covers those it passes
+constexpr glm::vec4 kPlayerRow{0.45f, 0.34f, 0.12f, 1.0f};
 constexpr float kRowWidth = 560.0f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kSpacing = 8.0f;
@@ -31,8 +32,10 @@ Prefab LeaderboardRowTemplate() {
         auto& rt = row.AddComponent<RectTransform>();
         rt.sizeDelta = {kRowWidth, kRowHeight};
         rt.pivot = {0.5f, 1.0f};
-        UI::Fill(row, kRow, "round");
+        Image& back = UI::Fill(row, kRow, "round");
         auto& score = row.AddComponent<LeaderboardScore>();
+        score.background = &back;
+        score.playerRowColor = kPlayerRow;
         GameObject& rank = UI::Box(scene, "Rank", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f},
                                    {100.0f, 48.0f});
         score.rankText = &UI::Label(rank, "#0", 28.0f, kCream);

@@ -23,6 +23,7 @@ void LeaderboardScore::SetupPlayerRow(int rank, const std::string& name, int sco
                                       const glm::vec4& playerNameColor) {
     SetRankNumber(rank);
     if (Image* image = flagImage.Get()) image->SetEnabled(false);
+    if (Image* image = background.Get()) image->color = playerRowColor;
     if (Text* label = flagLabel.Get()) label->SetEnabled(false);
     if (Text* text = nameText.Get()) {
         text->SetText(name);

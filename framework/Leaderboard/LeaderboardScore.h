@@ -20,12 +20,15 @@ public:
     Ref<Text> rankText;
     Ref<Text> nameText;
     Ref<Text> scoreText;
-    Ref<Image> flagImage; // the flag's badge colour
-    Ref<Text> flagLabel;  // the flag's code on the badge; optional
+    Ref<Image> flagImage;  // the flag's badge colour
+    Ref<Text> flagLabel;   // the flag's code on the badge; optional
+    Ref<Image> background; // optional: takes playerRowColor on the player's row
+    glm::vec4 playerRowColor{1.0f};
     int currentRank = 0;
 
     void Setup(int rank, const Flag& flag, const std::string& name); // the score text stays as it is
-    // The player's row: no flag, the name in its own colour, the score.
+    // The player's row: no flag, the name in its own colour, the background in playerRowColor (it stays
+    // apart from the rows it passes while it climbs), the score.
     void SetupPlayerRow(int rank, const std::string& name, int score, const glm::vec4& playerNameColor);
     void IncreaseRankNumber();
     void SetRankNumber(int rank);

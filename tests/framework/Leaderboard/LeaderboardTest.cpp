@@ -99,6 +99,10 @@ TEST_F(LeaderboardTest, TheClimbMovesThePlayerUpByTheDrawnChangeAndKeepsTheRecor
     Frames(10);
     LayoutRebuilder::RebuildAll(scene());
     EXPECT_EQ(player.canvasRect().min, still); // the player's row stays put while the list moves
+    // ...over rows of another colour, so the two never read as one.
+    const auto* passed = board.view->GetLeaderboardRow(0);
+    ASSERT_TRUE(passed && passed->background && board.view->playerScoreRow->background);
+    EXPECT_NE(board.view->playerScoreRow->background->color, passed->background->color);
     Seconds(5.0f);
     LayoutRebuilder::RebuildAll(scene());
     EXPECT_LE(ContentRect().anchoredPosition.y, 1.0f);
