@@ -67,7 +67,8 @@ public:
         const auto h = static_cast<float>(window_.height());
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && input && !window_.WantsMouse()) {
+            if (e.button.button == SDL_BUTTON_LEFT && input &&
+                !window_.IsUiAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
                 mouseDown_ = true;
                 input->PointerDown(0, {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
             }
@@ -88,7 +89,7 @@ public:
             if (!input) break;
             const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
             const glm::vec2 p(e.tfinger.x * static_cast<float>(window_.width()), (1.0f - e.tfinger.y) * h);
-            if (e.type == SDL_FINGERDOWN && !window_.WantsMouse())
+            if (e.type == SDL_FINGERDOWN && !window_.IsUiAt(p.x, h - p.y))
                 input->PointerDown(id, p);
             else if (e.type == SDL_FINGERMOTION)
                 input->PointerMove(id, p);

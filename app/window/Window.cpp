@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <stdexcept>
 #include <vector>
 
@@ -146,6 +147,16 @@ void Window::Present() {
 bool Window::WantsMouse() const {
     return ImGui::GetIO().WantCaptureMouse;
 }
+bool Window::IsUiAt(float x, float y) const {
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    if (!g) return false;
+    for (const ImGuiWindow* w : g->Windows)
+        if (w->Active && !w->Hidden && !(w->Flags & ImGuiWindowFlags_NoMouseInputs) &&
+            !(w->Flags & ImGuiWindowFlags_ChildWindow) && w->OuterRectClipped.Contains(ImVec2(x, y)))
+            return true;
+    return false;
+}
+
 bool Window::WantsKeyboard() const {
     return ImGui::GetIO().WantCaptureKeyboard;
 }

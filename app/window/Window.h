@@ -37,7 +37,11 @@ public:
     int height() const { return height_; }
     bool gles() const { return gles_; }
     int samples() const { return samples_; } // 0 without MSAA
-    bool WantsMouse() const; // ImGui holds the pointer: presses over a panel never reach the game
+    bool WantsMouse() const;                 // ImGui holds the pointer
+    // Whether the last frame drew one of ImGui's windows (a button, a notice) under this point, in window
+    // pixels (y down). A press there is the UI's; anywhere else it is the game's, wherever the pointer was
+    // before (a finger lifted over a button leaves ImGui's hover behind).
+    bool IsUiAt(float x, float y) const;
     bool WantsKeyboard() const;
     void SetTitle(const std::string& title);
 

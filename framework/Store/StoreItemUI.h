@@ -2,8 +2,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tweens/Tween.h"
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <string>
 
 namespace Velmora {
@@ -27,7 +29,17 @@ public:
     void SetupItemUI(const std::string& name, const std::string& sprite, std::int32_t price);
     void SetButtonUse();   // "Use", no currency icon
     void SetButtonUsing(); // "Using", not interactable, no currency icon
+    // A price the balance does not cover greys the button; it stays pressable, for ShakePrice.
+    void SetAffordable(bool affordable);
+    bool IsAffordable() const { return affordable_; }
+    // The price shakes side to side for a moment (a tap on an item the balance does not cover).
+    void ShakePrice();
     Button* GetButton() const { return button.Get(); }
+
+private:
+    bool affordable_ = true;
+    glm::vec4 buttonColor_{-1.0f}; // the button's own colour, taken before the first greying
+    Tween shake_;
 };
 
 } // namespace Velmora::Store

@@ -13,12 +13,31 @@
 #include "framework/Store/StoreItemUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Velmora::Store {
 
 void StoreUI::Awake() {
     if (!currencyManager) currencyManager = scene().FindObjectOfType<Currency::CurrencyManager>(true);
+    // Prices grey and clear as the balance moves, while the list is open.
+    if (Currency::CurrencyManager* wallet = currencyManager.Get())
+        Listen(wallet->onCurrencyUpdated, [this](std::int32_t, std::int32_t) { ShowAffordability(); });
     Draw();
+}
+
+bool StoreUI::CanAfford(const StoreItem& storeItem) const {
+    const Currency::CurrencyManager* wallet = currencyManager.Get();
+    return wallet && wallet->GetCurrency() >= storeItem.GetPrice();
+}
+
+void StoreUI::ShowAffordability() {
+    for (auto& [view, item] : priced_)
+        if (StoreItemUI* v = view.Get()) v->SetAffordable(CanAfford(item));
+}
+
+std::string StoreUI::GetItemShownInUse() const {
+    const std::string remembered = GetItemInUse();
+    return remembered.empty() && !purchasedItems.empty() ? purchasedItems.front() : remembered;
 }
 
 void StoreUI::Start() {
@@ -31,6 +50,7 @@ void StoreUI::Start() {
 
 void StoreUI::Draw() {
     RemoveAllItems();
+    priced_.clear();
     Transform* holder = storeItemsHolder.Get();
     if (!storeData || !holder || !storeItemTemplate) return;
     for (const StoreItem& item : storeData->GetAllItems()) {
@@ -55,7 +75,7 @@ void StoreUI::SetupButton(const StoreItem& storeItem, StoreItemUI& storeItemUI) 
     Button* button = storeItemUI.GetButton();
     const Ref<StoreUI> self(this);
     if (IsPurchased(storeItem.name)) {
-        if (GetItemInUse() == storeItem.name) {
+        if (GetItemShownInUse() == storeItem.name) {
             storeItemUI.SetButtonUsing();
             return;
         }
@@ -68,8 +88,17 @@ void StoreUI::SetupButton(const StoreItem& storeItem, StoreItemUI& storeItemUI) 
                 }
             });
     } else if (button) {
-        button->onClick.AddListener([self, storeItem] {
-            if (StoreUI* store = self.Get()) store->BuyItem(storeItem);
+        priced_.emplace_back(Ref<StoreItemUI>(&storeItemUI), storeItem);
+        storeItemUI.SetAffordable(CanAfford(storeItem));
+        const Ref<StoreItemUI> view(&storeItemUI);
+        button->onClick.AddListener([self, storeItem, view] {
+            StoreUI* store = self.Get();
+            if (!store) return;
+            if (!store->CanAfford(storeItem)) {
+                if (StoreItemUI* v = view.Get()) v->ShakePrice();
+                return;
+            }
+            store->BuyItem(storeItem);
         });
     }
 }
@@ -111,12 +140,22 @@ void StoreUI::PlaySoundEffect(const AudioClip& clip) {
     if (AudioSource* source = audioSource.Get(); source && clip) source->PlayOneShot(clip);
 }
 
+namespace {
+float Luminance(const glm::vec4& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+} // namespace
+
 void StoreUI::Wear(const StoreItem& storeItem) {
     for (const Ref<Renderer>& ref : wearers)
         if (Renderer* r = ref.Get()) {
             r->SetSharedMaterial(storeItem.GetMaterial().name);
             r->color = storeItem.GetMaterial().color;
         }
+    const bool blends = backdropColor.r >= 0.0f && std::abs(Luminance(storeItem.GetMaterial().color) -
+                                                            Luminance(backdropColor)) < kTrimBelowContrast;
+    for (const Ref<GameObject>& trim : trims)
+        if (GameObject* t = trim.Get()) t->SetActive(blends);
 }
 
 void StoreUI::SaveGame() {

@@ -7,8 +7,10 @@
 #include "framework/Saving/ISaveable.h"
 #include "framework/Store/StoreItem.h"
 
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velmora {
@@ -42,6 +44,11 @@ public:
     // Who pays and who wears: found at creation when not set (the scene's single CurrencyManager).
     Ref<Currency::CurrencyManager> currencyManager;
     std::vector<Ref<Renderer>> wearers; // the barista's renderers that take an item's material
+    // A worn colour this close in brightness to the backdrop (the floor the barista stands on) shows the
+    // trims, so the barista never blends into the floor.
+    glm::vec4 backdropColor{-1.0f}; // none: trims stay off
+    std::vector<Ref<GameObject>> trims;
+    static constexpr float kTrimBelowContrast = 0.15f; // difference of relative luminance
     std::string itemInUsePref = "store_item_in_use";
 
     // Destroys the item views (at the end of the frame) and builds one per item, in the data's order.
@@ -60,6 +67,9 @@ public:
 
     bool IsPurchased(const std::string& itemName) const;
     std::string GetItemInUse() const; // "" when none is remembered
+    // The item shown as "Using": the remembered one, else the first owned (what the barista starts in).
+    std::string GetItemShownInUse() const;
+    bool CanAfford(const StoreItem& storeItem) const;
 
     Serialization::StateValue CaptureState() override;
     // A list of strings replaces the owned list (null entries are dropped with a warning), then the list is
@@ -74,6 +84,9 @@ protected:
 private:
     void Wear(const StoreItem& storeItem);
     void SaveGame();
+    void ShowAffordability();
+
+    std::vector<std::pair<Ref<StoreItemUI>, StoreItem>> priced_; // the drawn views with a price button
 };
 
 } // namespace Velmora::Store

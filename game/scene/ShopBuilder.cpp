@@ -306,6 +306,13 @@ void ShopBuilder::AddPlayer() {
          kCupWhite);
     Part(scene_, go.transform(), "Nose", PrimitiveType::Sphere, {0.0f, 1.5f, 0.25f}, {0.1f, 0.1f, 0.1f},
          kSkin);
+    // A dark band and cap brim, shown by the store when the apron's colour would blend into the floor.
+    GameObject& trim = Child(scene_, "ApronTrim", &go.transform());
+    Part(scene_, trim.transform(), "Band", PrimitiveType::Cylinder, {0.0f, 0.78f, 0.0f},
+         {0.78f, 0.08f, 0.68f}, kDarkWood);
+    Part(scene_, trim.transform(), "Brim", PrimitiveType::Cylinder, {0.0f, 1.64f, 0.0f}, {0.5f, 0.04f, 0.5f},
+         kDarkWood);
+    trim.SetActive(false);
 
     GameObject& max = Child(scene_, "MaxIndicator", &go.transform(), {0.0f, 2.4f, 0.0f});
     auto& canvas = max.AddComponent<Velmora::Canvas>();

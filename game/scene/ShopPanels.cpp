@@ -43,10 +43,16 @@ void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
         Velmora::Store::BuildStorePanel(scene, root.transform(), data.store, "store");
     store.store->purchasedItems = {data.store->GetAllItems().empty() ? ""
                                                                      : data.store->GetAllItems()[0].name};
-    if (auto* player = scene.FindObjectOfType<WorkerPlayer>(true))
+    if (auto* player = scene.FindObjectOfType<WorkerPlayer>(true)) {
         for (const char* part : {"Body", "Cap"})
             if (Velmora::Transform* t = player->transform().Find(part))
                 if (auto* r = t->GetComponent<Velmora::Renderer>()) store.store->wearers.push_back(r);
+        if (Velmora::Transform* trim = player->transform().Find("ApronTrim"))
+            store.store->trims.emplace_back(&trim->gameObject());
+    }
+    if (Velmora::GameObject* floor = scene.Find("Floor"))
+        if (auto* r = floor->GetComponentInChildren<Velmora::Renderer>(true))
+            store.store->backdropColor = r->color;
     Velmora::Leaderboard::LeaderboardPanel board =
         Velmora::Leaderboard::BuildLeaderboardPanel(scene, root.transform(), data.leaderboard);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -171,6 +172,22 @@ TEST(WindowTest, ScreenshotNamesNeverRepeat) {
     EXPECT_EQ(names.size(), 3u);
     EXPECT_NE(NewScreenshotPath(folder, when + 60), *names.begin()) << "a minute later, a new time";
     std::filesystem::remove_all(folder);
+}
+
+// Presses belong to the UI only where it drew a window last frame, whatever the pointer hovered before.
+TEST(WindowTest, APressIsTheUisOnlyOnWhatItDrew) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    window->PollEvents(nullptr);
+    window->BeginUi();
+    ImGui::SetNextWindowPos(ImVec2(20, 30));
+    ImGui::SetNextWindowSize(ImVec2(60, 40));
+    ImGui::Begin("##button", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+    ImGui::End();
+    window->EndUi();
+    EXPECT_TRUE(window->IsUiAt(50, 50));
+    EXPECT_FALSE(window->IsUiAt(50, 120)) << "below it: the joystick's";
+    EXPECT_FALSE(window->IsUiAt(200, 50));
 }
 
 // A DISPLAY with no X server behind it: the window fails at once and says why, instead of playing unseen.

@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Store/StoreData.h"
@@ -11,6 +12,8 @@
 #include "framework/Store/StoreUI.h"
 #include "framework/Utilities/DataReader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -86,13 +89,62 @@ protected:
     }
 };
 
+// Before any choice the barista wears the first owned item: it reads "Using".
 TEST_F(StoreTest, OwnedItemsShowUseWithoutTheCurrencyIconAndTheOthersTheirPrice) {
     Start(0, {"Classic", "Gold"});
-    EXPECT_EQ(Panel(), (std::vector<Shown>{{"Classic", "Use", false, true},
+    EXPECT_EQ(Panel(), (std::vector<Shown>{{"Classic", "Using", false, false},
                                            {"Mint", "300", true, true},
                                            {"Gold", "Use", false, true}}));
     EXPECT_EQ(Views()[1]->image->sprite, "mint");
     EXPECT_EQ(Views()[1]->image->color, glm::vec4(0.0f, 1.0f, 128.0f / 255.0f, 1.0f));
+}
+
+// A price the balance does not cover looks disabled, shakes when tapped, and clears once the money is there.
+TEST_F(StoreTest, AnItemTooDearLooksDisabledAndATapShakesItsPrice) {
+    Start(299);
+    auto view = [&](const char* name) {
+        for (StoreItemUI* v : Views())
+            if (v->nameText->text == name) return v;
+        return static_cast<StoreItemUI*>(nullptr);
+    };
+    StoreItemUI* mint = view("Mint");
+    ASSERT_TRUE(mint);
+    EXPECT_FALSE(mint->IsAffordable());
+    EXPECT_FALSE(view("Gold")->IsAffordable());
+    const glm::vec4 grey = mint->GetButton()->GetComponent<Image>()->color;
+    auto* price = mint->buttonText->GetComponent<RectTransform>();
+    const float rest = price->anchoredPosition.x;
+    EXPECT_TRUE(Click("Mint"));
+    float swing = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        swing = std::max(swing, std::abs(price->anchoredPosition.x - rest));
+    }
+    EXPECT_GT(swing, 2.0f) << "the price shakes";
+    Seconds(1.0f);
+    EXPECT_NEAR(price->anchoredPosition.x, rest, 0.01f) << "and comes to rest";
+    EXPECT_EQ(wallet->GetCurrency(), 299);
+
+    wallet->AddCurrency(1);
+    EXPECT_TRUE(mint->IsAffordable());
+    EXPECT_NE(mint->GetButton()->GetComponent<Image>()->color, grey);
+    EXPECT_FALSE(view("Gold")->IsAffordable());
+    EXPECT_TRUE(Click("Mint"));
+    EXPECT_EQ(wallet->GetCurrency(), 0);
+}
+
+// A colour close to the floor's brightness puts the trim on; a contrasting one takes it off.
+TEST_F(StoreTest, AnApronThatWouldBlendIntoTheFloorGetsItsTrim) {
+    Start(0, {"Classic", "Mint", "Gold"});
+    GameObject& trim = scene().CreateObject("Trim");
+    store->trims.emplace_back(&trim);
+    store->backdropColor = {1.0f, 0.82f, 0.1f, 1.0f}; // a golden floor
+    EXPECT_TRUE(Click("Gold"));
+    Frames(1);
+    EXPECT_TRUE(trim.activeSelf());
+    EXPECT_TRUE(Click("Classic"));
+    Frames(1);
+    EXPECT_FALSE(trim.activeSelf());
 }
 
 TEST_F(StoreTest, AnEmptyItemListDrawsAnEmptyPanel) {
