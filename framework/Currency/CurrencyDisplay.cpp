@@ -1,5 +1,6 @@
 #include "framework/Currency/CurrencyDisplay.h"
 
+#include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"

@@ -1,6 +1,7 @@
 #include "engine/platform/FileSystem.h"
 #include "support/SceneFixture.h"
 
+#include <gmock/gmock.h>
 #include <vector>
 
 using namespace Velmora;

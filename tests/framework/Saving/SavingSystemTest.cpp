@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <limits>
 #include <unistd.h>
 
