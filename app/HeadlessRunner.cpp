@@ -49,7 +49,7 @@ int RunHeadless(const HeadlessOptions& options) {
     Velmora::Platform platform(std::move(platformOptions));
     platform.scenes().SetSeed(options.seed);
     try {
-        RegisterCoffeeShopScenes(platform, options.assetsDir);
+        RegisterCoffeeShopScenes(platform, options.assetsDir, options.overrides);
     } catch (const Velmora::Utilities::DataError& e) {
         std::fprintf(stderr, "coffee-shop: bad shop data: %s\n", e.what());
         return 2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/Utilities/DataReader.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@ struct HeadlessOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path timeline; // empty: none; else one CSV row per simulated second
     bool autopilot = false;
+    Velmora::Utilities::DataOverrides overrides; // --set: tuning for this run only
     double awayMinutes = 0.0; // > 0: after the play, save, come back this much later and collect
 };
 

@@ -3,6 +3,7 @@
 #include "app/ShakeHaptics.h"
 #include "app/WindowGame.h"
 #include "app/audio/SynthAudio.h"
+#include "app/balance/BalanceLab.h"
 #include "app/demos/RunDemo.h"
 #include "app/save/SaveCommands.h"
 #include "app/ui/JoystickView.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -161,10 +163,30 @@ int main(int argc, char** argv) {
     std::string demo;
     app.add_option("--demo", demo, "Play a kit's demo scene (with --headless: a scripted run)")
         ->check(CLI::IsMember({"dialogues", "runner", "action"}));
+    std::vector<std::string> sets;
+    app.add_option("--set", sets,
+                   "Headless: FILE:/json/pointer=VALUE in a file of assets/shop, for this run only");
     int exitCode = 0;
     CLI::App* save = CoffeeShop::AddSaveCommands(app, exitCode);
+    CoffeeShop::Balance::LabOptions lab;
+    CLI::App* balance = CoffeeShop::Balance::AddBalanceCommand(app, lab);
     CLI11_PARSE(app, argc, argv);
     if (save->parsed()) return exitCode;
+    if (balance->parsed()) {
+        lab.assetsDir = FindAssets(assets);
+        lab.executable = "/proc/self/exe";
+        std::error_code ec;
+        if (const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec); !ec) lab.executable = exe;
+        return CoffeeShop::Balance::RunLab(lab, std::cout, std::cerr);
+    }
+    for (const std::string& set : sets) {
+        try {
+            headless.overrides.push_back(Velmora::Utilities::DataOverride::Parse(set));
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "coffee-shop: --set: %s\n", e.what());
+            return 2;
+        }
+    }
     // Only a plain windowed game is the player's: every other run gets a folder of its own.
     std::optional<CoffeeShop::ScratchFolder> scratch;
     if (dataDir.empty() && (!demo.empty() || !screenshot.empty() || runHeadless || !HasDisplay())) {

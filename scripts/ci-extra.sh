@@ -22,3 +22,7 @@ else
   SDL_VIDEODRIVER=offscreen "$exe" --screenshot "$smoke/shot.png" --seconds 5 --autopilot --data-dir "$smoke/shot-data"
 fi
 test -s "$smoke/shot.png" || { echo "smoke: no screenshot written"; exit 1; }
+
+# Pacing: a small balancing lab (16 seeded autopilot runs of 10 minutes) must meet the targets the shop is
+# tuned to, for its median run and for at least 90% of runs; the table of runs goes to the log.
+"$exe" balance --runs 16 --minutes 10 --check-pacing --jobs "$(nproc)"
