@@ -187,8 +187,12 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     try {
         QuietStderr quiet; // display servers that are not there announce it
         const bool shot = options.screenshot.has_value();
-        window = std::make_unique<Window::Window>(
-            Window::WindowOptions{"Coffee Shop", options.width, options.height, shot, 4, shot});
+        Window::WindowOptions windowOptions{"Coffee Shop", options.width, options.height, shot, 4, shot};
+        if (!shot) {
+            windowOptions.playerWindow = true;
+            windowOptions.placement = Window::Placement::Load(platform.preferences());
+        }
+        window = std::make_unique<Window::Window>(windowOptions);
     } catch (const std::exception& e) {
         Velmora::Log::Error(e.what());
         return 2;
@@ -272,7 +276,8 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         const double spare = kStep - std::chrono::duration<double>(Clock::now() - now).count();
         if (spare > 0.002) SDL_Delay(static_cast<Uint32>(spare * 1000.0) - 1);
     }
-    router.SetPaused(true); // quitting saves, like going to the background
+    window->placement().Save(platform.preferences()); // where the player left it, for next time
+    router.SetPaused(true);                           // quitting saves, like going to the background
     return 0;
 }
 

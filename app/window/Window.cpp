@@ -48,13 +48,24 @@ Window::Window(const WindowOptions& options)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.placement) {
+        std::vector<Placement::Rect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+            if (SDL_Rect r; SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        if (const auto fitted = options.placement->FitTo(displays)) {
+            x = fitted->x;
+            y = fitted->y;
+            width_ = fitted->width;
+            height_ = fitted->height;
+        }
+    }
     // 4x MSAA where the driver gives it, else none.
     std::string error;
     for (const int samples : {options.samples, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width_, height_, flags);
+        window_ = SDL_CreateWindow(options.title.c_str(), x, y, width_, height_, flags);
         if (!window_) {
             error = "cannot open a window: " + std::string(SDL_GetError());
             continue;
@@ -79,6 +90,7 @@ Window::Window(const WindowOptions& options)
         SDL_Quit();
         throw std::runtime_error(error);
     }
+    if (options.playerWindow) SDL_SetWindowMinimumSize(window_, Placement::kMinWidth, Placement::kMinHeight);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(1); // "not supported" under Xvfb; harmless
@@ -160,6 +172,13 @@ bool Window::IsUiAt(float x, float y) const {
 bool Window::WantsKeyboard() const {
     return ImGui::GetIO().WantCaptureKeyboard;
 }
+Placement Window::placement() const {
+    Placement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
+}
+
 void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }

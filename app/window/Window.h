@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/window/WindowPlacement.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 
 union SDL_Event;
@@ -12,9 +15,11 @@ struct WindowOptions {
     std::string title = "Coffee Shop";
     int width = 1280;
     int height = 720;
-    bool hidden = false;         // screenshots and tests
-    int samples = 4;             // MSAA; falls back to none when the driver refuses
-    bool msaaOnSoftware = false; // keep MSAA on a software renderer too (screenshots)
+    bool hidden = false;                // screenshots and tests
+    int samples = 4;                    // MSAA; falls back to none when the driver refuses
+    bool msaaOnSoftware = false;        // keep MSAA on a software renderer too (screenshots)
+    bool playerWindow = false;          // at least Placement's minimum size
+    std::optional<Placement> placement; // where it stood last time, fitted to today's displays
 };
 
 // An SDL2 window with a GL 3.3 core context and Dear ImGui on it. Throws when no video device can be opened.
@@ -44,6 +49,8 @@ public:
     bool IsUiAt(float x, float y) const;
     bool WantsKeyboard() const;
     void SetTitle(const std::string& title);
+    // Where the window stands now (screen points), to be restored next time.
+    Placement placement() const;
 
     // RGBA rows, top row first.
     std::vector<unsigned char> ReadPixels() const;
