@@ -18,6 +18,7 @@
 #include "game/scene/ShopPanels.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -112,9 +113,13 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
     game.screenshotSeconds = seconds;
     auto autopilot = std::make_shared<Autopilot>();
     auto panelToOpen = std::make_shared<std::string>(panel);
-    game.beforeFrame = [autopilot, autopilotOn, panelToOpen](Velmora::Scene& scene) {
+    // Pausing stops the shop, so a pause or settings screenshot opens its panel in the last second.
+    const bool pauses = panel == "pause" || panel == "settings";
+    const float openAt = screenshot && pauses ? std::max(0.0f, seconds - 0.5f) : 0.0f;
+    game.beforeFrame = [autopilot, autopilotOn, panelToOpen, openAt](Velmora::Scene& scene) {
         // A panel asked for on the command line opens once the shop is the scene.
-        if (!panelToOpen->empty() && OpenShopPanel(scene, *panelToOpen)) panelToOpen->clear();
+        if (!panelToOpen->empty() && scene.time.time >= openAt && OpenShopPanel(scene, *panelToOpen))
+            panelToOpen->clear();
         if (autopilotOn) autopilot->Step(scene);
     };
     if (screenshot) game.afterStep = [synth](float dt) { synth->Advance(dt); };

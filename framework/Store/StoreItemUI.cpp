@@ -1,5 +1,7 @@
 #include "framework/Store/StoreItemUI.h"
 
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/tweens/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -26,17 +28,33 @@ void ShowIcon(const Ref<Image>& icon, const Ref<Text>& text, bool shown) {
 void StoreItemUI::SetupItemUI(const std::string& name, const std::string& sprite, std::int32_t price) {
     if (Text* t = nameText.Get()) t->SetText(name);
     if (Image* i = image.Get()) i->sprite = sprite;
-    if (Text* t = buttonText.Get())
-        t->SetText(Currency::FormatMoney(price, Currency::NumberFormatOf(scene())));
+    price_ = price;
+    ShowPrice();
     ShowIcon(currencyIcon, buttonText, true);
 }
 
+void StoreItemUI::Awake() {
+    if (scene().hasPlatform()) Listen(scene().platform().onSettingsChanged, [this] { ShowPrice(); });
+}
+
+void StoreItemUI::OnEnable() {
+    ShowPrice();
+}
+
+void StoreItemUI::ShowPrice() {
+    if (price_ < 0) return;
+    if (Text* t = buttonText.Get())
+        t->SetText(Currency::FormatMoney(price_, Currency::NumberFormatOf(scene())));
+}
+
 void StoreItemUI::SetButtonUse() {
+    price_ = -1;
     if (Text* t = buttonText.Get()) t->SetText("Use");
     ShowIcon(currencyIcon, buttonText, false);
 }
 
 void StoreItemUI::SetButtonUsing() {
+    price_ = -1;
     if (Text* t = buttonText.Get()) t->SetText("Using");
     if (Button* b = button.Get()) b->interactable = false;
     ShowIcon(currencyIcon, buttonText, false);

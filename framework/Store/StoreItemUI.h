@@ -36,7 +36,14 @@ public:
     void ShakePrice();
     Button* GetButton() const { return button.Get(); }
 
+protected:
+    // The price follows the player's number format, also when it changes while the store is open.
+    void Awake() override;
+    void OnEnable() override;
+
 private:
+    void ShowPrice();
+    std::int32_t price_ = -1; // shown on the button; -1 while it reads "Use" or "Using"
     bool affordable_ = true;
     glm::vec4 buttonColor_{-1.0f}; // the button's own colour, taken before the first greying
     Tween shake_;
