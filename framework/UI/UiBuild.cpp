@@ -2,11 +2,21 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Velmora::UI {
+
+Canvas& OverlayCanvas(Scene& scene, const std::string& name, int sortOrder) {
+    GameObject& go = scene.CreateObject(name);
+    auto& canvas = go.AddComponent<Canvas>();
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.sortOrder = sortOrder;
+    go.AddComponent<RectTransform>();
+    return canvas;
+}
 
 GameObject& Box(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
                 glm::vec2 position, glm::vec2 size, bool active) {

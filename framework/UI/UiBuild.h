@@ -6,6 +6,7 @@
 
 namespace Velmora {
 class Button;
+class Canvas;
 class GameObject;
 class Image;
 class Scene;
@@ -14,6 +15,10 @@ class Transform;
 } // namespace Velmora
 
 namespace Velmora::UI {
+
+// A screen-space canvas of its own, at the root of the scene, laid out for 1280 x 720 and drawn over those
+// of lower sortOrder.
+Canvas& OverlayCanvas(Scene& scene, const std::string& name, int sortOrder);
 
 // Small builders for panels made in code: a rectangle anchored at one point of its parent, a stretched
 // rectangle with a margin, a label and a flat image.

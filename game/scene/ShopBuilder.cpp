@@ -30,6 +30,7 @@
 #include "framework/Saving/SaveableEntity.h"
 #include "framework/Saving/SavingSystem.h"
 #include "framework/Saving/SavingWrapper.h"
+#include "framework/UI/UiBuild.h"
 #include "game/camera/FollowCamera.h"
 #include "game/money/EarningsRecord.h"
 #include "game/player/FreeJoystick.h"
@@ -90,15 +91,6 @@ GameObject& UiBox(Velmora::Scene& scene, const std::string& name, Transform& par
     rt.anchoredPosition = position;
     rt.sizeDelta = size;
     return go;
-}
-
-Velmora::Canvas& OverlayCanvas(Velmora::Scene& scene, const std::string& name, int sortOrder) {
-    GameObject& go = scene.CreateObject(name);
-    auto& canvas = go.AddComponent<Velmora::Canvas>();
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.sortOrder = sortOrder;
-    go.AddComponent<Velmora::RectTransform>();
-    return canvas;
 }
 
 Velmora::Text& Label(GameObject& go, const std::string& text, float size, glm::vec4 color) {
@@ -168,8 +160,8 @@ void ShopBuilder::AddManagers() {
     gameplay_->uiManager = &ui;
     gameplay_->levelManager = &level;
     // Nothing in the shop ends the game; the end panels exist so the managers hold what they expect.
-    Velmora::Canvas& complete = OverlayCanvas(scene_, "CompletePanel", 20);
-    Velmora::Canvas& fail = OverlayCanvas(scene_, "FailPanel", 20);
+    Velmora::Canvas& complete = Velmora::UI::OverlayCanvas(scene_, "CompletePanel", 20);
+    Velmora::Canvas& fail = Velmora::UI::OverlayCanvas(scene_, "FailPanel", 20);
     complete.gameObject().SetActive(false);
     fail.gameObject().SetActive(false);
     ui.completeUI = &complete.gameObject();
@@ -396,7 +388,7 @@ void ShopBuilder::AddMachines() {
 }
 
 void ShopBuilder::AddHud() {
-    Velmora::Canvas& hud = OverlayCanvas(scene_, "Hud", 5);
+    Velmora::Canvas& hud = Velmora::UI::OverlayCanvas(scene_, "Hud", 5);
     GameObject& panel = UiBox(scene_, "Balance", hud.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f},
                               {240.0f, 64.0f});
     auto& back = panel.AddComponent<Velmora::Image>();
@@ -412,7 +404,7 @@ void ShopBuilder::AddHud() {
 }
 
 void ShopBuilder::AddStartScreen() {
-    Velmora::Canvas& screen = OverlayCanvas(scene_, "StartScreen", 10);
+    Velmora::Canvas& screen = Velmora::UI::OverlayCanvas(scene_, "StartScreen", 10);
     startScreen_ = &screen.gameObject();
     GameObject& shade = UiBox(scene_, "Shade", screen.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                               {0.0f, -180.0f}, {1280.0f, 170.0f});

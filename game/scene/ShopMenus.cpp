@@ -60,11 +60,7 @@ Velmora::Button& Small(Velmora::Scene& scene, GameObject& row, const char* name,
 } // namespace
 
 void BuildShopMenus(Velmora::Scene& scene, const std::vector<GameObject*>& panels) {
-    GameObject& root = scene.CreateObject("Menus");
-    auto& canvas = root.AddComponent<Velmora::Canvas>();
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.sortOrder = 40; // over every other panel
-    root.AddComponent<Velmora::RectTransform>();
+    GameObject& root = UI::OverlayCanvas(scene, "Menus", 40).gameObject(); // over every other panel
     Velmora::Transform& top = root.transform();
 
     Velmora::Button& pause =

@@ -33,11 +33,8 @@ ShopPanelsData ShopPanelsData::Load(const std::filesystem::path& assetsDir) {
 
 void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
     namespace UI = Velmora::UI;
-    Velmora::GameObject& root = scene.CreateObject("Panels");
-    auto& canvas = root.AddComponent<Velmora::Canvas>();
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.sortOrder = 20; // over the HUD and the start screen
-    root.AddComponent<Velmora::RectTransform>();
+    // Over the HUD and the start screen.
+    Velmora::GameObject& root = UI::OverlayCanvas(scene, "Panels", 20).gameObject();
 
     Velmora::Store::StorePanel store =
         Velmora::Store::BuildStorePanel(scene, root.transform(), data.store, "store");

@@ -17,11 +17,8 @@ void BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& tuning, int bills
     clockObject.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = "ShopClock";
     auto& clock = clockObject.AddComponent<ShopClock>();
 
-    Velmora::GameObject& root = scene.CreateObject("WelcomeBack");
-    auto& canvas = root.AddComponent<Velmora::Canvas>();
-    canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.sortOrder = 30; // over the panels, the HUD and the start screen
-    root.AddComponent<Velmora::RectTransform>();
+    // Over the panels, the HUD and the start screen.
+    Velmora::GameObject& root = UI::OverlayCanvas(scene, "WelcomeBack", 30).gameObject();
 
     Velmora::GameObject& panel = UI::Box(scene, "Panel", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                          {0.0f, 95.0f}, {600.0f, 290.0f}, false);
