@@ -100,6 +100,30 @@ TEST_F(MonoInterop, FilesWrittenByTheFormatterDecodeToTheSameContent) {
     }
 }
 
+// Another build's library name and version are no reason to throw its saves away.
+TEST_F(MonoInterop, FilesOfAnotherBuildOfTheGameDecodeToTheSameContent) {
+    const fs::path next = dir_ / "next";
+    fs::create_directories(next);
+    const auto r = RunCommand(std::string("'") + VELMORA_MONO + "' '" + VELMORA_INTEROP_NEXT_EXE +
+                              "' write '" + next.string() + "'");
+    ASSERT_EQ(r.status, 0);
+    for (const char* name : kCases) {
+        auto bytes = ReadFileBytes(next / (std::string(name) + ".sav"));
+        ASSERT_TRUE(bytes.ok());
+        if (std::string(name) == "full") {
+            ASSERT_NE(std::string(bytes->begin(), bytes->end()).find("CoffeeShopNext, Version=2.3.0.0"),
+                      std::string::npos);
+        }
+        auto doc = ReadSave(*bytes);
+        ASSERT_TRUE(doc.ok()) << name << ": " << doc.error().ToString();
+        const Json expected = Json::parse(ReadText(next / (std::string(name) + ".json")));
+        EXPECT_EQ(Normalize(Json::parse(SaveToJson(*doc).dump())), Normalize(expected)) << name;
+        // A rewrite names our own library.
+        const auto ours = WriteSave(*doc).value();
+        EXPECT_EQ(std::string(ours.begin(), ours.end()).find("CoffeeShopNext"), std::string::npos) << name;
+    }
+}
+
 TEST_F(MonoInterop, FilesWeWriteLoadInTheFormatterWithTheSameContent) {
     for (const char* name : kCases) {
         const std::string text = ReadText(dir_ / (std::string(name) + ".json"));

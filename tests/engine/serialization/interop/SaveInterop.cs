@@ -12,7 +12,12 @@ using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 using Velmora.Utilities;
 
+#if NEXT_BUILD
+// Another build of the game: its library has another name and version.
+[assembly: AssemblyVersion("2.3.0.0")]
+#else
 [assembly: AssemblyVersion("1.0.0.0")]
+#endif
 
 namespace Velmora.Utilities {
 [Serializable]
