@@ -5,13 +5,8 @@
 #include "engine/serialization/SaveJson.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace CoffeeShop {
 
@@ -22,41 +17,8 @@ namespace {
 // A JSON save is a few times the size of the binary one.
 constexpr std::size_t kMaxJsonBytes = 4 * S::DecodeLimits{}.maxInputBytes;
 
-// The bytes of a regular file of at most `limit` bytes. A device, pipe or directory is refused before
-// anything is read from it (reading /dev/zero never ends).
-S::Result<std::vector<std::uint8_t>> ReadInputFile(const std::filesystem::path& file, std::size_t limit) {
-    auto fail = [&](const std::string& why) { return S::Error{0, file.string() + ": " + why}; };
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return fail(std::string("cannot open: ") + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail("not a regular file");
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > limit) {
-        ::close(fd);
-        return fail(std::to_string(st.st_size) + " bytes, more than the limit of " + std::to_string(limit));
-    }
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return fail(std::string("cannot read: ") + std::strerror(err));
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(got);
-    return out;
-}
-
 S::Result<S::SaveDocument> Load(const std::filesystem::path& file) {
-    auto bytes = ReadInputFile(file, S::DecodeLimits{}.maxInputBytes);
+    auto bytes = S::ReadFileBytes(file, S::DecodeLimits{}.maxInputBytes);
     if (!bytes) return bytes.error();
     if (bytes->empty()) return S::Error{0, file.string() + ": the file is empty, it holds no save"};
     return S::ReadSave(*bytes);
@@ -84,7 +46,7 @@ int DumpSave(const std::filesystem::path& file, std::ostream& out, std::ostream&
 
 int WriteSaveFromJson(const std::filesystem::path& json, const std::filesystem::path& file,
                       std::ostream& err) {
-    auto text = ReadInputFile(json, kMaxJsonBytes);
+    auto text = S::ReadFileBytes(json, kMaxJsonBytes);
     if (!text) {
         err << text.error().message << "\n";
         return 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Velmora::Serialization {
@@ -102,23 +103,34 @@ std::vector<std::filesystem::path> RemoveLeftoverTemporaries(const std::filesyst
     return removed;
 }
 
-Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return SystemError("cannot open", path, errno);
-    std::vector<std::uint8_t> out;
-    std::uint8_t buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Error{0, path.string() + ": not a regular file"};
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return Error{0, path.string() + ": " + std::to_string(st.st_size) +
+                            " bytes, more than the limit of " + std::to_string(limit)};
+    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
             return SystemError("cannot read", path, err);
         }
-        if (n == 0) break;
-        out.insert(out.end(), buf, buf + n);
+        if (n == 0) break; // the file shrank while read
+        got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    out.resize(got);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Velmora::Serialization {
@@ -68,6 +69,21 @@ TEST_F(AtomicFileTest, LeftoverTemporariesOfDeadWritersAreRemovedOthersStay) {
     for (const auto& f : files)
         EXPECT_EQ(fs::exists(dir_ / f.name), !f.removed) << f.name;
     EXPECT_EQ(removed.size(), 3u);
+}
+
+// The game reads save.sav through this too: a pipe or device in its place must not hang the start.
+TEST_F(AtomicFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.sav").c_str(), 0600), 0);
+    fs::create_directories(dir_ / "folder.sav");
+    ASSERT_TRUE(WriteFileAtomically(dir_ / "big.sav", std::vector<std::uint8_t>(100, 1)).ok());
+    for (const char* name : {"pipe.sav", "folder.sav"}) {
+        auto r = ReadFileBytes(dir_ / name);
+        ASSERT_FALSE(r.ok()) << name;
+        EXPECT_NE(r.error().message.find("not a regular file"), std::string::npos) << r.error().message;
+    }
+    EXPECT_FALSE(ReadFileBytes("/dev/zero").ok());
+    EXPECT_FALSE(ReadFileBytes(dir_ / "big.sav", 99).ok());
+    EXPECT_EQ(ReadFileBytes(dir_ / "big.sav", 100)->size(), 100u);
 }
 
 TEST_F(AtomicFileTest, ErrorsNameThePath) {
