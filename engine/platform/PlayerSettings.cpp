@@ -2,7 +2,6 @@
 
 #include "engine/platform/Preferences.h"
 
-
 namespace Velmora {
 namespace {
 constexpr const char* kScreenShake = "screen_shake";

@@ -1,8 +1,8 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
-#include "game/products/ProductCollector.h"
 #include "game/player/PlayerController.h"
+#include "game/products/ProductCollector.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "support/SceneFixture.h"
 
