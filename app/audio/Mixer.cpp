@@ -41,10 +41,12 @@ void Mixer::SetLevels(float soundVolume, float musicVolume, bool muted) {
     sound_ = Clamp01(soundVolume);
     musicVolume_ = Clamp01(musicVolume);
     masterTarget_ = muted ? 0.0f : 1.0f;
+    if (!rendered_) master_ = masterTarget_;
     if (muted) voices_.clear(); // muted sounds are gone, not delayed
 }
 
 void Mixer::Render(float* out, std::size_t frames) {
+    rendered_ = true;
     std::fill(out, out + frames, 0.0f);
     for (Voice& v : voices_) {
         const std::vector<float>& s = *v.samples;

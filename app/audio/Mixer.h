@@ -44,7 +44,8 @@ private:
     Music music_;
     float sound_ = 1.0f, musicVolume_ = 1.0f;
     float master_ = 1.0f, masterTarget_ = 1.0f;
-    float release_; // per sample, of the way back to unity gain
+    bool rendered_ = false; // before the first sample a mute takes hold at once: nothing to fade from
+    float release_;         // per sample, of the way back to unity gain
     float gain_ = 1.0f;
     std::vector<float> delay_;
     std::size_t delayAt_ = 0;

@@ -84,6 +84,20 @@ TEST(Mixer, SoundAndMusicHaveTheirOwnVolumesAndMuteSilencesBoth) {
     }
 }
 
+// A game started muted is silent from its first sample; a mute later on fades out.
+TEST(Mixer, AMutedStartIsSilentFromTheFirstSample) {
+    Mixer mixer(kRate);
+    mixer.SetLevels(1.0f, 1.0f, true);
+    const std::vector<float> start = Mix(mixer, 0.05);
+    EXPECT_EQ(*std::max_element(start.begin(), start.end(),
+                                [](float a, float b) { return std::abs(a) < std::abs(b); }),
+              0.0f);
+    Mixer playing(kRate);
+    Mix(playing, 0.05);
+    playing.SetLevels(1.0f, 1.0f, true);
+    EXPECT_GT(Rms(Mix(playing, 0.002)), 0.0f) << "fades rather than clicks";
+}
+
 TEST(Mixer, RepeatsOfOneSoundDifferInPitchAndTheRunIsSeeded) {
     const auto twoPlays = [](std::uint32_t seed) {
         Mixer mixer(kRate, seed);
