@@ -592,9 +592,11 @@ void PhysicsWorld::AddJoint(Joint& joint) {
 }
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
-    for (auto& link : impl_->joints)
-        if (link.joint == &joint) impl_->DropConstraint(link);
-    std::erase_if(impl_->joints, [&](const Impl::JointLink& link) { return link.joint == &joint; });
+    std::erase_if(impl_->joints, [&](Impl::JointLink& link) {
+        if (link.joint != &joint) return false;
+        impl_->DropConstraint(link);
+        return true;
+    });
 }
 
 void PhysicsWorld::FixedStep(Scene& scene) {

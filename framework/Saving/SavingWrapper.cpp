@@ -38,8 +38,10 @@ void SavingWrapper::OnApplicationPause(bool) {
     Save();
 }
 
-void RequestSave(Scene& scene) {
-    if (auto* wrapper = scene.FindObjectOfType<SavingWrapper>(true)) wrapper->RequestSave();
+bool RequestSave(Scene& scene) {
+    auto* wrapper = scene.FindObjectOfType<SavingWrapper>(true);
+    if (wrapper) wrapper->RequestSave();
+    return wrapper != nullptr;
 }
 
 SavingSystem* SavingWrapper::System() const {

@@ -44,7 +44,8 @@ private:
     bool saveRequested_ = false;
 };
 
-// RequestSave on the scene's wrapper, if it has one (scenes built without saving simply do not save).
-void RequestSave(Scene& scene);
+// RequestSave on the scene's wrapper, if it has one (scenes built without saving simply do not save);
+// false when there is none.
+bool RequestSave(Scene& scene);
 
 } // namespace Velmora::Saving

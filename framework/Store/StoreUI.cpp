@@ -160,9 +160,7 @@ void StoreUI::Wear(const StoreItem& storeItem) {
 
 void StoreUI::SaveGame() {
     // Merged with other saves of the moment (a purchase and putting it on come together).
-    if (auto* wrapper = scene().FindObjectOfType<Saving::SavingWrapper>(true))
-        wrapper->RequestSave();
-    else
+    if (!Saving::RequestSave(scene()))
         Log::Error("StoreUI on '" + gameObject().name + "': the scene has no SavingWrapper to save with");
 }
 

@@ -1,5 +1,6 @@
 #include "framework/Utilities/DataReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -187,13 +188,11 @@ DataNode DataNode::Array(const std::string& key, std::size_t minSize, std::size_
 void DataNode::CheckKeys(std::initializer_list<std::string_view> keys) const {
     if (!value_->is_object()) Expected("an object");
     for (const auto& [key, item] : value_->items()) {
-        bool known = false;
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
         std::string list;
-        for (std::string_view k : keys) {
-            known = known || key == k;
+        for (std::string_view k : keys)
             list += (list.empty() ? "" : ", ") + std::string(k);
-        }
-        if (!known) FailAt(key, "unknown member (expected one of " + list + ")");
+        FailAt(key, "unknown member (expected one of " + list + ")");
     }
 }
 

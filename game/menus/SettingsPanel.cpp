@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 void OnClick(Velmora::Component& owner, const Velmora::Ref<Velmora::Button>& button, auto action) {
@@ -58,15 +59,18 @@ float Stepped(float volume, int delta) {
 
 void SettingsPanel::ChangeSound(int delta) {
     Velmora::Audio& audio = scene().platform().audio();
-    audio.SetSoundVolume(Stepped(audio.soundVolume(), delta));
-    if (delta > 0) audio.SetMuted(false); // turning the sound up means the player wants to hear it
-    Refresh();
+    ChangeVolume(delta, audio.soundVolume(), [&audio](float v) { audio.SetSoundVolume(v); });
 }
 
 void SettingsPanel::ChangeMusic(int delta) {
     Velmora::Audio& audio = scene().platform().audio();
-    audio.SetMusicVolume(Stepped(audio.musicVolume(), delta));
-    if (delta > 0) audio.SetMuted(false);
+    ChangeVolume(delta, audio.musicVolume(), [&audio](float v) { audio.SetMusicVolume(v); });
+}
+
+void SettingsPanel::ChangeVolume(int delta, float volume, const std::function<void(float)>& set) {
+    set(Stepped(volume, delta));
+    // Turning a volume up means the player wants to hear it.
+    if (delta > 0) scene().platform().audio().SetMuted(false);
     Refresh();
 }
 

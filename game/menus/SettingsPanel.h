@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <functional>
+
 namespace Velmora {
 class Button;
 class GameObject;
@@ -38,5 +40,6 @@ protected:
     void Awake() override;
 
 private:
+    void ChangeVolume(int delta, float volume, const std::function<void(float)>& set);
     void Refresh();
 };

@@ -94,7 +94,6 @@ bool ShopSounds::WatchUnlockers() {
         if (!spot) continue;
         const std::int32_t remaining = spot->GetRemainingPrice();
         if (remaining < w.remaining && remaining > 0) {
-            ticked = true;
             const double now = scene_.time.time;
             if (now - lastTick_ >= tickInterval) {
                 lastTick_ = now;
