@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -222,7 +223,8 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     };
 
     if (options.screenshot) {
-        const int frames = static_cast<int>(options.screenshotSeconds / kStep + 0.5f);
+        // At least one step: before it no component has started, and locked spots still show unlocked.
+        const int frames = std::max(1, static_cast<int>(options.screenshotSeconds / kStep + 0.5f));
         for (int i = 0; i < frames; ++i) {
             if (i % 30 == 0) window->PollEvents(nullptr);
             step();
@@ -267,6 +269,10 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         }
         if (steps == 4) lag = 0.0;
         Velmora::Scene* scene = platform.scenes().activeScene();
+        if (scene && scene->time.frameCount == 0 && !router.paused()) { // never show a scene not yet started
+            step();
+            scene = platform.scenes().activeScene();
+        }
         if (scene) render(*scene, static_cast<float>(frameSeconds));
         if (router.screenshotRequested) {
             router.screenshotRequested = false;

@@ -45,6 +45,9 @@ void SynthAudio::Open() {
     {
         QuietAlsa();
         QuietStderr quiet; // the sound servers' libraries talk while SDL probes them
+        // A capture of a run faster than real time is written as fast as the run goes, unless asked
+        // otherwise.
+        if (pace_ == Pace::Simulation) SDL_setenv("SDL_DISKAUDIODELAY", "0", 0);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
         } else {
