@@ -42,7 +42,7 @@ void LeaderboardManager::DrawLeaderboard() {
     const int candidate = GetRandomInitialRank(); // drawn every time, used only while no rank is stored
     Managers::PlayerRecordsManager& records = Records();
     LeaderboardUI& view = View();
-    currentPlayerRank = records.GetRank(candidate);
+    currentPlayerRank = std::max(records.GetRank(candidate), 1); // a rank stored before ranks were clamped
     randomChangeAmount = GetRandomRankChange();
     view.Draw(randomChangeAmount, currentPlayerRank, records.GetName(), records.GetSavedScore());
 }

@@ -4,12 +4,23 @@
 #include "engine/ui/Text.h"
 #include "framework/Currency/MoneyFormat.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace Velmora::Leaderboard {
 
 std::string LeaderboardScore::RankLabel(int rank) {
     return "#" + std::to_string(rank);
+}
+
+int LeaderboardScore::ScoreForRank(int rank, int playerRank, int playerScore) {
+    const std::int64_t r = std::max(rank, 1), p = std::max(playerRank, 1), s = std::max(playerScore, 0);
+    const std::int64_t curve = s * p / r;
+    const std::int64_t score = r < p   ? std::max(curve, s + (p - r))
+                               : r > p ? std::min(curve, s - (r - p))
+                                       : s;
+    return static_cast<int>(std::clamp<std::int64_t>(score, 0, std::numeric_limits<int>::max()));
 }
 
 void LeaderboardScore::Setup(int rank, const Flag& flag, const std::string& name) {
@@ -43,6 +54,7 @@ void LeaderboardScore::SetRankNumber(int rank) {
 }
 
 void LeaderboardScore::UpdateScore(int newScore) {
+    score_ = newScore;
     if (Text* text = scoreText.Get())
         text->SetText(Currency::FormatMoney(newScore, Currency::NumberFormatOf(scene())));
 }

@@ -14,7 +14,7 @@ class Text;
 
 namespace Velmora::Leaderboard {
 
-// One row of the board, on the root of the row template. Ranks read "#12" (a minus sign when negative).
+// One row of the board, on the root of the row template. Ranks read "#12".
 class LeaderboardScore : public Component {
 public:
     Ref<Text> rankText;
@@ -34,8 +34,16 @@ public:
     void SetRankNumber(int rank);
     void UpdateScore(int newScore);
     int GetRank() const { return currentRank; }
+    int score() const { return score_; } // what the score text shows
 
     static std::string RankLabel(int rank); // "#{0}"
+    // The score of a generated row at `rank` on a board where the player holds `playerRank` with
+    // `playerScore`: inversely proportional to the rank (a few leaders far ahead, a long tail close
+    // together), at least one more per place above the player and one less per place below, never below 0.
+    static int ScoreForRank(int rank, int playerRank, int playerScore);
+
+private:
+    int score_ = 0;
 };
 
 } // namespace Velmora::Leaderboard

@@ -36,22 +36,34 @@ void LeaderboardUI::Draw(int randomChangeAmount, int playerCurrentRank, const st
     playerScoreRow = {};
     const int rowsBelow = maxRowsInView - playerRowPosition;
     if (std::int64_t{randomChangeAmount} + rowsBelow + 1 < 1) return;
+    const int playerRank = std::max(playerCurrentRank, 1);
     Transform& content = Content().transform();
     for (std::int64_t offset = -std::int64_t{randomChangeAmount}; offset <= rowsBelow; ++offset) {
+        if (playerRank + offset < 1) continue; // nobody stands above first place
         GameObject& row = scene().Instantiate(rowTemplate, &content);
         LeaderboardScore* score = row.GetComponent<LeaderboardScore>();
         if (!score) throw std::logic_error("the leaderboard's row template has no LeaderboardScore");
         if (offset == 0) {
             playerScoreRow = score;
-            score->SetupPlayerRow(playerCurrentRank, playerName, playerScore, playerNameColor);
+            score->SetupPlayerRow(playerRank, playerName, playerScore, playerNameColor);
         } else {
             const LeaderboardScoreData data =
                 Managers::RequiredReference(leaderboardData, "LeaderboardUI on '" + gameObject().name + "'",
                                             "leaderboardData")
                     .GetRandomScoreData();
-            score->Setup(ClampToInt(playerCurrentRank + offset), data.flag, data.name);
+            score->Setup(ClampToInt(playerRank + offset), data.flag, data.name);
         }
     }
+    RescoreRows();
+}
+
+void LeaderboardUI::RescoreRows() {
+    const LeaderboardScore* player = playerScoreRow.Get();
+    if (!player || !scrollRect || !scrollRect->content) return;
+    for (Transform* child : scrollRect->content->transform().children())
+        if (auto* row = child->GetComponent<LeaderboardScore>(); row && row != player)
+            row->UpdateScore(
+                LeaderboardScore::ScoreForRank(row->currentRank, player->currentRank, player->score()));
 }
 
 void LeaderboardUI::RemoveAllRows() {
@@ -112,6 +124,7 @@ Routine LeaderboardUI::Climb(int newScore, int newRank) {
 void LeaderboardUI::RepositionPlayerRow(int newRank) {
     const std::string owner = "LeaderboardUI on '" + gameObject().name + "'";
     LeaderboardScore& player = Managers::RequiredReference(playerScoreRow, owner, "playerScoreRow");
+    const int oldRank = player.currentRank;
     player.SetRankNumber(newRank);
     RectTransform& content = Content();
     if (RectTransform* row = player.GetComponent<RectTransform>())
@@ -119,10 +132,17 @@ void LeaderboardUI::RepositionPlayerRow(int newRank) {
     else
         player.transform().SetParent(&content.transform(), true);
     const int rows = static_cast<int>(content.transform().childCount()); // the player's included
-    player.transform().SetSiblingIndex(std::clamp(playerRowPosition - 1, 0, rows - 1));
+    const int place = std::clamp(playerRowPosition - 1, 0, rows - 1);
+    // Near the top fewer than `place` ranks exist above the new one: the player goes higher, and only the
+    // rows it passed step down.
+    const int index = newRank <= oldRank ? std::min(place, std::max(newRank - 1, 0)) : place;
+    player.transform().SetSiblingIndex(index);
     const int last = std::min(maxRowsInView - 1, rows - 1);
-    for (int i = std::max(playerRowPosition, 0); i <= last; ++i)
-        if (LeaderboardScore* below = GetLeaderboardRow(i)) below->IncreaseRankNumber();
+    for (int i = index < place ? index + 1 : std::max(playerRowPosition, 0); i <= last; ++i)
+        if (LeaderboardScore* below = GetLeaderboardRow(i);
+            below && (index == place || below->currentRank < oldRank))
+            below->IncreaseRankNumber();
+    RescoreRows();
 }
 
 LeaderboardScore* LeaderboardUI::GetLeaderboardRow(int index) const {

@@ -33,8 +33,9 @@ public:
     Ref<LeaderboardData> leaderboardData; // found at creation on this object when not set
     Ref<LeaderboardScore> playerScoreRow; // set by Draw
 
-    // Rows ranked playerCurrentRank - randomChangeAmount onwards: the random ones above, the player, then
-    // maxRowsInView - playerRowPosition rows below. Stops any climb in progress.
+    // Rows ranked playerCurrentRank - randomChangeAmount onwards (none above first place; the player's rank
+    // is at least 1): the random ones above, the player, then maxRowsInView - playerRowPosition rows below,
+    // each scored from its rank around the player's score. Stops any climb in progress.
     void Draw(int randomChangeAmount, int playerCurrentRank, const std::string& playerName, int playerScore);
     void ToggleUI(bool toggle);
     // Jumps the content so the player's row sits at the content's anchor point, shifted by scrollOffset.
@@ -43,7 +44,8 @@ public:
     // its top, then it settles at playerRowPosition with newRank.
     void ScrollPlayerToTop(int newScore, int newRank);
     // The player's row back into the content at playerRowPosition - 1, the rows after it (within the view)
-    // one rank lower. Clamped to the rows that exist, however few.
+    // one rank lower. Clamped to the rows that exist, however few; near the top, where fewer ranks lie above
+    // newRank, the row goes as high as its rank and only the rows it passed step down.
     void RepositionPlayerRow(int newRank);
     LeaderboardScore* GetLeaderboardRow(int index) const; // none outside the content's children
     void RemoveAllRows();
@@ -53,6 +55,8 @@ protected:
 
 private:
     Routine Climb(int newScore, int newRank);
+    // Each generated row's score from its rank, around the player's row.
+    void RescoreRows();
     RectTransform& Content() const;
     RoutineHandle climb_;
 };

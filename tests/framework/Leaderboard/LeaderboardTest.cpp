@@ -163,12 +163,80 @@ TEST_F(LeaderboardTest, ToggleWithoutDrawingJumpsToThePlayerAndHidesAfterTheDela
     EXPECT_FALSE(board.panel->activeSelf());
 }
 
-TEST_F(LeaderboardTest, RanksOfZeroAndBelowAreShownAsTheyAre) {
-    prefs().SetInt("player_rank", 2);
-    Build(Content(0, 1, 6, 7));
+TEST_F(LeaderboardTest, NoRankBelowFirstPlaceIsShownBeforeOrAfterTheClimb) {
+    struct Case {
+        int stored; // the player's stored rank
+        int change;
+        std::vector<std::string> drawn, settled;
+    };
+    for (const Case& c : {
+             Case{1, 6, {"#1 *you", "#2", "#3"}, {"#1 *you", "#2", "#3"}},
+             Case{2, 6, {"#1", "#2 *you", "#3", "#4"}, {"#1 *you", "#2", "#3", "#4"}},
+             Case{5,
+                  6,
+                  {"#1", "#2", "#3", "#4", "#5 *you", "#6", "#7"},
+                  {"#1", "#2", "#3 *you", "#4", "#5", "#6", "#7"}},
+             Case{
+                 -4, 6, {"#1 *you", "#2", "#3"}, {"#1 *you", "#2", "#3"}}, // stored before ranks were clamped
+             Case{1000,
+                  6,
+                  {"#994", "#995", "#996", "#997", "#998", "#999", "#1000 *you", "#1001", "#1002"},
+                  {"#994", "#995", "#996", "#997", "#998 *you", "#999", "#1000", "#1001", "#1002"}},
+         }) {
+        SCOPED_TRACE(c.stored);
+        NewScene();
+        prefs().SetInt("player_rank", c.stored);
+        Build(Content(0, 1, c.change, c.change + 1));
+        Frames(1);
+        EXPECT_EQ(Rows(), c.drawn);
+        board.manager->ToggleLeaderboard(true, true);
+        Seconds(8.0f);
+        EXPECT_EQ(Rows(), c.settled);
+        EXPECT_GE(prefs().GetInt("player_rank"), 1);
+    }
+}
+
+TEST_F(LeaderboardTest, GeneratedRowsAreScoredByRankAroundThePlayersEarnings) {
+    prefs().SetInt("player_rank", 50);
+    prefs().SetInt("player_score", 1200);
+    Build(Content(0, 1, 10, 11));
     Frames(1);
-    EXPECT_EQ(Rows(),
-              (std::vector<std::string>{"#-4", "#-3", "#-2", "#-1", "#0", "#1", "#2 *you", "#3", "#4"}));
+    auto scores = [&] {
+        std::vector<std::pair<int, int>> out; // (rank, score) top to bottom
+        for (Transform* child : ContentRect().transform().children()) {
+            const auto* row = child->GetComponent<LeaderboardScore>();
+            out.emplace_back(row->currentRank, row->score());
+        }
+        return out;
+    };
+    auto ordered = [](const std::vector<std::pair<int, int>>& rows) {
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (rows[i - 1].first < rows[i].first && rows[i - 1].second <= rows[i].second) return false;
+        return true;
+    };
+    const auto drawn = scores();
+    EXPECT_TRUE(ordered(drawn));
+    EXPECT_EQ(drawn.front(), (std::pair{40, 1500})); // 1200 x 50 / 40
+    EXPECT_EQ(drawn.back(), (std::pair{52, 1153}));
+    EXPECT_EQ(board.view->GetLeaderboardRow(0)->scoreText->text, "1.5K");
+    board.manager->ToggleLeaderboard(true, true);
+    Seconds(8.0f);
+    auto settled = scores();
+    settled.resize(7);
+    EXPECT_TRUE(ordered(settled)); // the rows the player passed now score below it
+    EXPECT_EQ(settled[4], (std::pair{44, 1200}));
+
+    struct Case {
+        int rank, playerRank, playerScore, expected;
+    };
+    for (const Case& c : {
+             Case{1, 1000, 0, 999},                    // a fresh player: one more per place above
+             Case{1001, 1000, 0, 0},                   // ...and nobody below it has less than nothing
+             Case{1, 2, 2'000'000'000, 2'147'483'647}, // saturated, not wrapped
+             Case{3, 2, 2'000'000'000, 1'333'333'333},
+         })
+        EXPECT_EQ(LeaderboardScore::ScoreForRank(c.rank, c.playerRank, c.playerScore), c.expected)
+            << c.rank << " around " << c.playerRank;
 }
 
 TEST_F(LeaderboardTest, AClimbPastTheTopStopsAtFirstPlace) {
