@@ -2,6 +2,9 @@
 # Extra CI stages run by .ci/run after the sanitizer tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Includes run one way: no loop between the folders of game/, framework/ or engine/, nothing upward.
+scripts/check-cycles.sh
+
 # Fuzzing of the save decoder with a fixed seed over the checked-in inputs (the same verdict on every run);
 # fails on any crash, hang, leak or broken round trip. `scripts/fuzz.sh SECONDS` is the long run.
 scripts/fuzz.sh --ci

@@ -4,7 +4,7 @@
 #include "framework/AI/AIMovement.h"
 #include "framework/Animations/AnimationControllerCustomer.h"
 #include "framework/Managers/RequiredReference.h"
-#include "game/customers/CustomerAngryUI.h"
+#include "game/bubbles/CustomerAngryUI.h"
 #include "game/customers/CustomerQueue.h"
 #include "game/customers/CustomersManager.h"
 #include "game/customers/ExitPosition.h"
@@ -80,7 +80,7 @@ void Customer::HandleCustomerLeft(Customer& customer) {
 void Customer::MoveToSeat() {
     Table* table = nullptr;
     Seat* seat = nullptr;
-    if (!RequiredReference(shop, "Customer", "shop").TryGetEmptySeat(table, seat)) return;
+    if (!FindEmptySeat(RequiredReference(shop, "Customer", "shop"), table, seat)) return;
     customerQueue->LeaveQueue(*this);
     seat->SetOccupied(*this);
     currentTable = table;

@@ -1,5 +1,6 @@
 #include "game/customers/Table.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "framework/Managers/RequiredReference.h"
 #include "game/customers/Seat.h"
@@ -67,4 +68,30 @@ void Table::Unlock() {
     Shop* shop = scene().FindObjectOfType<Shop>();
     if (!shop) throw std::runtime_error("Table: the scene has no Shop");
     shop->AddTable(*this);
+}
+
+Table* PickTableToServe(const Shop& shop) {
+    std::vector<Table*> withCustomers;
+    std::vector<Table*> withoutCustomers;
+    for (const auto& ref : shop.tables) {
+        Table* table = ref.Get();
+        if (!table || table->IsBeingServed() || table->GetProductsCount() >= Shop::kFullCounter) continue;
+        (table->HasCustomers() ? withCustomers : withoutCustomers).push_back(table);
+    }
+    std::vector<Table*>& group = withCustomers.empty() ? withoutCustomers : withCustomers;
+    if (group.empty()) return nullptr;
+    return group[static_cast<std::size_t>(shop.random().Range(0, static_cast<int>(group.size())))];
+}
+
+bool FindEmptySeat(const Shop& shop, Table*& table, Seat*& seat) {
+    for (const auto& ref : shop.tables) {
+        Table* candidate = ref.Get();
+        if (candidate && candidate->EmptySeatsCount() > 0 && candidate->TryGetEmptySeat(seat)) {
+            table = candidate;
+            return true;
+        }
+    }
+    table = nullptr;
+    seat = nullptr;
+    return false;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/progression/IUnlockable.h"
+#include "game/shop/IUnlockable.h"
 
 #include <vector>
 
@@ -13,6 +13,7 @@ class Transform;
 class MoneyZone;
 class ProductDropArea;
 class Seat;
+class Shop;
 
 // A table: its seats (found at creation, every active Seat on this object and below, depth first), its
 // counter (the ProductDropArea on this object) and its money pile. Open for customers and staff once its
@@ -48,3 +49,11 @@ private:
     void AddMoney();
     bool isBeingServed_ = false;
 };
+
+// A table of the shop's for a staff worker: not being served, fewer than Shop::kFullCounter products,
+// preferring tables with customers; uniformly random within the preferred group. None when no table
+// qualifies.
+Table* PickTableToServe(const Shop& shop);
+// The shop's first free seat, table by table in opening order, seats in hierarchy order. Claiming it is the
+// caller's job. Both outputs are null when it returns false.
+bool FindEmptySeat(const Shop& shop, Table*& table, Seat*& seat);

@@ -3,7 +3,6 @@ list(APPEND COFFEE_GAME_SOURCES
   customers/Seat.cpp
   customers/CustomerQueue.cpp
   customers/Customer.cpp
-  customers/CustomerAngryUI.cpp
   customers/ExitPosition.cpp
   customers/CustomersManager.cpp
 )

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tweens/Tweens.h"
-#include "game/progression/IUnlockable.h"
+#include "game/shop/IUnlockable.h"
 
 namespace {
 Velmora::Component* FindUnlockable(const Velmora::GameObject& object) {

@@ -1,7 +1,7 @@
 #include "game/scene/OpenOnStart.h"
 
 #include "engine/core/GameObject.h"
-#include "game/progression/IUnlockable.h"
+#include "game/shop/IUnlockable.h"
 
 void OpenOnStart::Start() {
     for (const auto& c : gameObject().components())

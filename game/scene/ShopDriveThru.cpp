@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Utilities/DataReader.h"
-#include "game/customers/CustomerAngryUI.h"
+#include "game/bubbles/CustomerAngryUI.h"
 #include "game/products/TogoPack.h"
 #include "game/scene/ShopLooks.h"
 #include "game/stations/DriveThru.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "framework/Currency/CurrencyManager.h"
-#include "game/customers/CustomerAngryUI.h"
+#include "game/bubbles/CustomerAngryUI.h"
 #include "game/player/PlayerController.h"
 #include "game/products/ProductCollector.h"
 #include "game/products/ProductPlacer.h"

@@ -46,7 +46,7 @@ void WorkerAI::ServeTable() {
         SetColliderOn(distance <= servingThreshold);
         return;
     }
-    Table* table = shop->GetRandomTable();
+    Table* table = PickTableToServe(*shop);
     if (!table || !aiMovement) return;
     const glm::vec3 target = table->transform().position();
     if (!aiMovement->CanMoveTo(target)) return;

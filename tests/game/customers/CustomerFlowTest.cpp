@@ -4,8 +4,8 @@
 #include "framework/AI/AIMovement.h"
 #include "framework/AI/Path.h"
 #include "framework/Managers/GameplayManager.h"
+#include "game/bubbles/CustomerAngryUI.h"
 #include "game/customers/Customer.h"
-#include "game/customers/CustomerAngryUI.h"
 #include "game/customers/CustomerQueue.h"
 #include "game/customers/CustomersManager.h"
 #include "game/customers/Seat.h"
@@ -116,7 +116,7 @@ TEST_F(CustomerFlowTest, DestroyedCustomerInLineIsDroppedAndTheLineMovesUp) {
     EXPECT_EQ(*b.currentQueuePosition, Spot(2)) << "sent up to the front spot";
 }
 
-TEST_F(CustomerFlowTest, StoreChoosesTablesAndSeats) {
+TEST_F(CustomerFlowTest, ShopTablesAreChosenAndSeatsFound) {
     Build(3, 3, 2, 3);
     Shop& registry = *shop.shop;
     Table& a = *shop.tables[0];
@@ -132,27 +132,27 @@ TEST_F(CustomerFlowTest, StoreChoosesTablesAndSeats) {
     b.seats[0]->SetOccupied(guestB);
     c.seats[0]->SetOccupied(guestC);
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(registry.GetRandomTable(), &c);
+        EXPECT_EQ(PickTableToServe(registry), &c);
     c.SetBeingServed(true);
-    EXPECT_EQ(registry.GetRandomTable(), &a) << "with no table with customers left, one without";
+    EXPECT_EQ(PickTableToServe(registry), &a) << "with no table with customers left, one without";
     b.productDropArea->RemoveProduct(*b.productDropArea->GetTopProduct());
-    EXPECT_EQ(registry.GetRandomTable(), &b) << "9 products may still be chosen";
+    EXPECT_EQ(PickTableToServe(registry), &b) << "9 products may still be chosen";
     a.SetBeingServed(true);
     b.SetBeingServed(true);
-    EXPECT_EQ(registry.GetRandomTable(), nullptr);
+    EXPECT_EQ(PickTableToServe(registry), nullptr);
 
     // Seats fill table by table; a seat whose customer was destroyed is free again.
     a.seats[0]->SetOccupied(guestB);
     a.seats[1]->SetOccupied(guestC);
     Table* table = nullptr;
     Seat* seat = nullptr;
-    ASSERT_TRUE(registry.TryGetEmptySeat(table, seat));
+    ASSERT_TRUE(FindEmptySeat(registry, table, seat));
     EXPECT_EQ(table, &b);
     EXPECT_EQ(seat, b.seats[1].Get());
     scene().Destroy(guestC.gameObject());
     Frames(1);
     EXPECT_FALSE(a.seats[1]->IsOccupied());
-    ASSERT_TRUE(registry.TryGetEmptySeat(table, seat));
+    ASSERT_TRUE(FindEmptySeat(registry, table, seat));
     EXPECT_EQ(table, &a);
 
     EventWatcher<> added(registry.onTableAdded);

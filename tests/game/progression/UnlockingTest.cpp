@@ -6,9 +6,9 @@
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Saving/StateAccess.h"
 #include "game/progression/EntityUnlocker.h"
-#include "game/progression/IUnlockable.h"
 #include "game/progression/UnlockPriceDisplay.h"
 #include "game/progression/UnlockableEntity.h"
+#include "game/shop/IUnlockable.h"
 #include "kit/ShopTestKit.h"
 #include "support/SceneFixture.h"
 

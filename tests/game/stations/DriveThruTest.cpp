@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/customers/CustomerAngryUI.h"
+#include "game/bubbles/CustomerAngryUI.h"
 #include "game/money/Money.h"
 #include "game/money/MoneyZone.h"
 #include "game/stations/DriveThruCar.h"

@@ -1,4 +1,4 @@
-#include "game/customers/CustomerAngryUI.h"
+#include "game/bubbles/CustomerAngryUI.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

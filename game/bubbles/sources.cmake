@@ -1,0 +1,1 @@
+list(APPEND COFFEE_GAME_SOURCES bubbles/CustomerAngryUI.cpp)
