@@ -1,123 +1,105 @@
 #include "kit/ShopScene.h"
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorPresets.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshSource.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "framework/AI/AIMovement.h"
-#include "framework/AI/Path.h"
-#include "framework/Animations/AnimationControllerCustomer.h"
-#include "game/bubbles/CustomerAngryUI.h"
-#include "game/customers/Customer.h"
+#include "framework/Currency/CurrencyManager.h"
+#include "framework/Managers/GameplayManager.h"
+#include "framework/Managers/VibrationsManager.h"
+#include "framework/Saving/SavingSystem.h"
 #include "game/customers/CustomerQueue.h"
 #include "game/customers/CustomersManager.h"
-#include "game/customers/ExitPosition.h"
-#include "game/customers/Seat.h"
 #include "game/customers/Table.h"
-#include "game/money/Money.h"
 #include "game/money/MoneyZone.h"
-#include "game/products/BaseProduct.h"
-#include "game/products/ProductCollector.h"
-#include "game/products/ProductPlacer.h"
+#include "game/player/FreeJoystick.h"
+#include "game/player/PlayerController.h"
 #include "game/progression/EntityUnlocker.h"
-#include "game/progression/UnlockPriceDisplay.h"
-#include "game/progression/UnlockableEntity.h"
+#include "game/scene/ShopBuilder.h"
 #include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
-#include "game/stations/ProductDropArea.h"
 #include "game/workers/WorkerPlayer.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace ShopScene {
 
 using Velmora::GameObject;
 using Velmora::Scene;
-using Velmora::Transform;
 
 namespace {
 
-constexpr glm::vec3 kCounterZone{2.0f, 2.0f, 2.0f};
 constexpr float kTableSpacing = 9.0f;
+constexpr glm::vec3 kMachine{-25.0f, 0.0f, -10.0f};
+// Where the player stands to be in a zone without standing in the solid piece the zone belongs to.
+constexpr glm::vec3 kAtMachine{0.0f, 0.0f, 1.2f};
+constexpr glm::vec3 kAtCounter{0.0f, 0.0f, 1.0f};
 
-GameObject& Child(Scene& scene, const std::string& name, Transform& parent, glm::vec3 local = {}) {
-    GameObject& go = scene.CreateObject(name, &parent);
-    go.transform().SetLocalPosition(local);
-    return go;
+template <typename T> T& Named(Scene& scene, const std::string& name) {
+    GameObject* go = scene.Find(name);
+    T* component = go ? go->GetComponent<T>() : nullptr;
+    if (!component) throw std::logic_error("the shop was built without '" + name + "'");
+    return *component;
 }
 
-void Zone(GameObject& go, glm::vec3 size) {
-    auto& box = go.AddComponent<Velmora::BoxCollider>();
-    box.size = size;
-    box.isTrigger = true;
-}
-
-Transform& Slots(Scene& scene, Transform& parent, int count, const std::string& name) {
-    Transform& holder = Child(scene, name, parent).transform();
-    for (int i = 0; i < count; ++i)
-        Child(scene, name + std::to_string(i), holder, {0.3f * float(i % 2), 0.0f, 0.3f * float(i / 2)});
-    return holder;
-}
-
-Velmora::Prefab Cup() {
-    return [](Scene& scene) -> GameObject& {
-        GameObject& go = scene.CreateObject("Cup");
-        go.AddComponent<BaseProduct>().height = 0.2f;
-        return go;
-    };
-}
-
-Velmora::Prefab Bill() {
-    return [](Scene& scene) -> GameObject& {
-        GameObject& go = scene.CreateObject("Bill");
-        auto& mesh = go.AddComponent<Velmora::MeshRenderer>();
-        mesh.size = {0.5f, 0.05f, 0.25f};
-        go.AddComponent<Money>().meshRenderer = &mesh;
-        return go;
-    };
-}
-
-Velmora::Prefab Guest(const Options& o) {
-    return [o](Scene& scene) -> GameObject& {
-        auto build = scene.DeferAwake();
-        GameObject& go = scene.CreateObject("Customer");
-        auto& agent = go.AddComponent<Velmora::NavMeshAgent>();
-        agent.radius = 0.3f;
-        agent.speed = 3.5f;
-        go.AddComponent<Velmora::Animator>().SetController(Velmora::AnimatorPresets::Character());
-        go.AddComponent<Velmora::Animations::AnimationControllerCustomer>();
-        auto& mover = go.AddComponent<Velmora::AI::AIMovement>();
-        auto& body = go.AddComponent<Velmora::SphereCollider>();
-        body.radius = 0.3f;
-        body.isTrigger = true;
-        auto& customer = go.AddComponent<Customer>();
-        customer.aiMovement = &mover;
-        customer.minSitTime = o.minSitTime;
-        customer.maxSitTime = o.maxSitTime;
-        customer.productUseTime = o.productUseTime;
-        GameObject& bubble = Child(scene, "AngryBubble", go.transform(), {0.0f, 2.2f, 0.0f});
-        auto& text = bubble.AddComponent<Velmora::Text>();
-        auto& angry = bubble.AddComponent<CustomerAngryUI>();
-        angry.text = &text;
-        customer.angryUI = &angry;
-        bubble.SetActive(false);
-        return go;
-    };
+template <typename T> T& Single(Scene& scene) {
+    T* component = scene.FindObjectOfType<T>(true);
+    if (!component) throw std::logic_error("the shop was built without one of its managers");
+    return *component;
 }
 
 } // namespace
+
+ShopData MakeData(const Options& o) {
+    ShopData data;
+    ShopLayout& l = data.layout;
+    const int rows = (o.tables + 4) / 5;
+    const float line = static_cast<float>(o.lineSpots);
+    const glm::vec3 spawn{5.0f, 0.0f, -20.0f - line};
+    // The floor is centred on the origin: wide enough for the machine, deep enough for the line and tables.
+    const float reach = std::max(22.0f + line, kTableSpacing * float(rows - 1) + 3.0f) + 2.0f;
+    l.floorSize = {60.0f, 2.0f * reach};
+    l.entrance = spawn;
+    l.spawnPoint = spawn;
+    l.exit = {20.0f, 0.0f, spawn.z};
+    // North towards the front spot at z = -12, west of the tables; the back of the line first.
+    for (int i = 0; i < o.lineSpots; ++i)
+        l.queue.push_back({-5.0f, 0.0f, -12.0f - float(o.lineSpots - 1 - i)});
+    l.playerPosition = kMachine + kAtMachine;
+    l.machines.push_back({"Machine", kMachine, 0.0f, 4});
+    for (int i = 0; i < o.tables; ++i) {
+        const std::string name = "Table" + std::to_string(i);
+        const glm::vec3 at{-18.0f + kTableSpacing * float(i % 5), 0.0f, kTableSpacing * float(i / 5)};
+        // Every table has its spot; the open ones cost nothing and open at start.
+        l.tables.push_back({name, name + "Pile", at, 0.0f, o.seatsPerTable, false});
+        l.unlockSpots.push_back({name + "Spot", at + glm::vec3(-2.5f, 0.0f, -3.0f), i,
+                                 i < o.openTables ? 0 : o.unlockPrice, true});
+    }
+
+    ShopTuning& t = data.tuning;
+    t.price = o.price;
+    t.playerSpeed = 5.0f;
+    t.playerCapacity = o.carryCapacity;
+    t.pickupDelay = t.dropDelay = 1.0f;
+    t.pickupSpeed = t.dropSpeed = 1.0f / o.carrySeconds;
+    t.machineRate = o.productionRate;
+    t.machineLayers = 5;
+    t.cupHeight = 0.2f;
+    t.customerSpeed = 3.5f;
+    t.productUseTime = o.productUseTime;
+    t.minSitTime = o.minSitTime;
+    t.maxSitTime = o.maxSitTime;
+    t.billsPerProduct = 5;
+    t.billMaxRotation = 10.0f;
+    t.paymentDuration = 1.0f;
+    return data;
+}
 
 void Fixture::PutPlayerAt(const glm::vec3& position) const {
     player.object->transform().SetPosition(position);
 }
 glm::vec3 Fixture::CounterOf(int table) const {
-    return tables[table]->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    return tables[table]->transform().position() + kAtCounter + glm::vec3(0.0f, 1.0f, 0.0f);
 }
 glm::vec3 Fixture::PileOf(int table) const {
     return piles[table]->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
@@ -157,116 +139,37 @@ int Fixture::SeatedCustomers() const {
 }
 
 Fixture Build(Scene& scene, const Options& o) {
+    const ShopData data = MakeData(o);
     Fixture shop;
     {
         auto build = scene.DeferAwake();
-        const int rows = (o.tables + 4) / 5;
-        const float depth = 40.0f + rows * kTableSpacing + o.lineSpots * 1.0f;
-        auto& floor = scene.CreateObject("Floor").AddComponent<Velmora::NavMeshSource>();
-        floor.kind = Velmora::NavMeshSourceKind::Walkable;
-        floor.transform().SetPosition({0.0f, -0.05f, depth / 2.0f - 40.0f - o.lineSpots * 1.0f});
-        floor.size = {60.0f, 0.1f, depth + 10.0f};
-
-        shop.managers = ShopTestKit::MakeManagers(scene);
-        shop.machinePosition = {-25.0f, 0.0f, -10.0f};
-        shop.player = ShopTestKit::MakePlayer(scene, shop.machinePosition + glm::vec3(0.0f, 1.0f, 0.0f));
-        GameObject& player = *shop.player.object;
-        auto& collector = player.AddComponent<ProductCollector>();
-        collector.productHolder = &Child(scene, "Holder", player.transform(), {0.0f, 1.0f, 0.5f}).transform();
-        collector.capacity = o.carryCapacity;
-        collector.speed = collector.delay / o.carrySeconds;
-        auto& placer = player.AddComponent<ProductPlacer>();
-        placer.speed = placer.delay / o.carrySeconds;
-        shop.worker = &player.AddComponent<WorkerPlayer>();
-        shop.worker->maxIndicator = &Child(scene, "Max", player.transform());
-        shop.worker->maxIndicator->SetActive(false);
-
-        GameObject& machine = scene.CreateObject("Machine");
-        machine.transform().SetPosition(shop.machinePosition);
-        Zone(machine, kCounterZone);
-        shop.machine = &machine.AddComponent<CoffeeDispenserMachine>();
-        shop.machine->productPrefab = Cup();
-        shop.machine->productionRate = o.productionRate;
-        shop.machine->maxLayers = 5;
-        shop.machine->productWaitPoint =
-            &Child(scene, "WaitPoint", machine.transform(), {0, 1, 0}).transform();
-        shop.machine->productPositionsHolder = &Slots(scene, machine.transform(), 4, "Output");
-
-        shop.shop = &scene.CreateObject("Shop").AddComponent<Shop>();
-        shop.shop->currentPrice = o.price;
-
-        for (int i = 0; i < o.tables; ++i) {
-            const glm::vec3 at{-18.0f + kTableSpacing * float(i % 5), 0.0f, kTableSpacing * float(i / 5)};
-            const std::string name = "Table" + std::to_string(i);
-            GameObject& tableObject = scene.CreateObject(name);
-            tableObject.transform().SetPosition(at);
-            Zone(tableObject, kCounterZone);
-            auto& counter = tableObject.AddComponent<ProductDropArea>();
-            counter.positionsHolder = &Slots(scene, tableObject.transform(), 4, "CounterSlots");
-            Table& table = tableObject.AddComponent<Table>();
-            for (int s = 0; s < o.seatsPerTable; ++s) {
-                const float side = s % 2 == 0 ? -1.0f : 1.0f;
-                GameObject& seat = Child(scene, "Seat" + std::to_string(s), tableObject.transform(),
-                                         {side * 1.6f, 0.0f, 0.8f * float(s / 2)});
-                seat.AddComponent<Seat>().seatPosition =
-                    &Child(scene, "Anchor", seat.transform(), {side * -0.3f, 0.5f, 0.0f}).transform();
-            }
-            table.moneyOrigin =
-                &Child(scene, "MoneyOrigin", tableObject.transform(), {0.0f, 1.0f, 0.0f}).transform();
-
-            GameObject& pileObject = scene.CreateObject(name + "Pile");
-            pileObject.transform().SetPosition(at + glm::vec3(2.5f, 0.0f, -3.0f));
-            Zone(pileObject, {1.5f, 2.0f, 1.5f});
-            MoneyZone& pile = pileObject.AddComponent<MoneyZone>();
-            pile.moneyPrefab = Bill();
-            pile.moneyPositionsHolder = &Slots(scene, pileObject.transform(), 4, "Cells");
-            pile.maxRotation = 10.0f;
-            table.moneyZone = &pile;
-
-            auto& entity = tableObject.AddComponent<UnlockableEntity>();
-            entity.animationRotation = {0.0f, 180.0f, 0.0f};
-            GameObject& spotObject = scene.CreateObject(name + "Spot");
-            spotObject.transform().SetPosition(at + glm::vec3(-2.5f, 0.0f, -3.0f));
-            Zone(spotObject, {1.5f, 2.0f, 1.5f});
-            auto& spot = spotObject.AddComponent<EntityUnlocker>();
-            spot.price = i < o.openTables ? 0 : o.unlockPrice;
-            spot.discovered = true;
-            spot.unlockableEntity = &entity;
-            spot.squareImage = &Child(scene, "Square", spotObject.transform()).AddComponent<Velmora::Image>();
-            spot.fillImage = &Child(scene, "Fill", spotObject.transform()).AddComponent<Velmora::Image>();
-            GameObject& priceObject = Child(scene, "Price", spotObject.transform());
-            auto& display = priceObject.AddComponent<UnlockPriceDisplay>();
-            display.priceText = &priceObject.AddComponent<Velmora::Text>();
-            spot.priceDisplay = &display;
-
-            shop.tables.push_back(&table);
-            shop.piles.push_back(&pile);
-            shop.spots.push_back(&spot);
+        ShopBuilder(scene, data).Build();
+        // Tests save often and throw the folder away.
+        Single<Velmora::Saving::SavingSystem>(scene).writeOptions.flushToDisk = false;
+        shop.managers.gameplay = &Single<Velmora::Managers::GameplayManager>(scene);
+        shop.managers.vibrations = &Single<Velmora::Managers::VibrationsManager>(scene);
+        shop.managers.joystick = &Single<FreeJoystick>(scene);
+        // The whole screen takes the finger, a full push 100 pixels out (as ShopTestKit::Hold drags).
+        shop.managers.joystick->area = {{0.0f, 0.0f}, {1280.0f, 720.0f}};
+        shop.managers.joystick->handleRange = 100.0f;
+        shop.worker = &Single<WorkerPlayer>(scene);
+        GameObject& player = shop.worker->gameObject();
+        shop.player = {&player, player.GetComponent<PlayerController>(),
+                       player.GetComponent<Velmora::Currency::CurrencyManager>(),
+                       player.GetComponent<Velmora::CharacterController>()};
+        shop.machine = &Named<CoffeeDispenserMachine>(scene, "Machine");
+        shop.shop = &Single<Shop>(scene);
+        shop.queue = &Single<CustomerQueue>(scene);
+        shop.spawner = &Single<CustomersManager>(scene);
+        for (const auto& t : data.layout.tables) {
+            shop.tables.push_back(&Named<Table>(scene, t.id));
+            shop.piles.push_back(&Named<MoneyZone>(scene, t.moneyId));
         }
-
-        // The line runs north towards the front spot at z = -12, west of the tables.
-        GameObject& line = scene.CreateObject("Line");
-        auto& path = line.AddComponent<Velmora::AI::Path>();
-        for (int i = 0; i < o.lineSpots; ++i)
-            Child(scene, "Spot" + std::to_string(i), line.transform(),
-                  {-5.0f, 0.0f, -12.0f - 1.0f * float(o.lineSpots - 1 - i)});
-        shop.queue = &line.AddComponent<CustomerQueue>();
-        shop.queue->customerLine = &path;
-
-        shop.spawnPosition = {5.0f, 0.0f, -20.0f - 1.0f * float(o.lineSpots)};
-        shop.exitPosition = {20.0f, 0.0f, -20.0f - 1.0f * float(o.lineSpots)};
-        GameObject& spawner = scene.CreateObject("Customers");
-        shop.spawner = &spawner.AddComponent<CustomersManager>();
-        shop.spawner->spawnPoint =
-            &Child(scene, "Entrance", spawner.transform(), shop.spawnPosition).transform();
-        shop.spawner->customerPrefab = Guest(o);
-        shop.spawner->customerQueue = shop.queue;
-        shop.spawner->shop = shop.shop;
-
-        GameObject& exit = scene.CreateObject("Exit");
-        exit.transform().SetPosition(shop.exitPosition);
-        Zone(exit, {3.0f, 3.0f, 3.0f});
-        exit.AddComponent<ExitPosition>();
+        for (const auto& s : data.layout.unlockSpots)
+            shop.spots.push_back(&Named<EntityUnlocker>(scene, s.id));
+        shop.machinePosition = kMachine + kAtMachine;
+        shop.spawnPosition = data.layout.spawnPoint;
+        shop.exitPosition = data.layout.exit;
     }
     scene.System<Velmora::PhysicsWorld>().SyncTransforms();
     return shop;

@@ -14,10 +14,13 @@ class Shop;
 class Table;
 class WorkerPlayer;
 
-// A whole shop on one flat floor, for scene tests, the soak and the benchmark: managers, the player (with
-// balance, carry stack and controls), a coffee machine, `tables` tables in a grid (each with `seatsPerTable`
-// seats, a counter, a money pile and an unlock spot; the first `openTables` spots are free, the others cost
-// `unlockPrice`), the line, the spawner, the entrance and the exit. Nothing runs before the first touch.
+struct ShopData;
+
+// A small shop built by the game's ShopBuilder, for scene tests, the soak and the benchmark: the managers,
+// the player (with balance, carry stack and controls), one coffee machine, `tables` tables in rows of five
+// (each with `seatsPerTable` seats, a counter, a money pile and an unlock spot; the first `openTables` spots
+// are free, the others cost `unlockPrice`), the line, the spawner, the entrance, the exit and the saving
+// object. Nothing runs before the first touch.
 namespace ShopScene {
 
 struct Options {
@@ -46,13 +49,13 @@ struct Fixture {
     std::vector<Table*> tables;
     std::vector<MoneyZone*> piles;
     std::vector<EntityUnlocker*> spots;
-    glm::vec3 machinePosition{0.0f};
+    glm::vec3 machinePosition{0.0f}; // where the player stands to take cups
     glm::vec3 spawnPosition{0.0f};
     glm::vec3 exitPosition{0.0f};
 
     // Teleports the player (the physics sees it in the next fixed step).
     void PutPlayerAt(const glm::vec3& position) const;
-    glm::vec3 CounterOf(int table) const;
+    glm::vec3 CounterOf(int table) const; // beside the table, in its counter's zone
     glm::vec3 PileOf(int table) const;
     glm::vec3 SpotOf(int table) const;
     // Bills put on all piles, bills collected from them, and bills lying on them now.
@@ -63,6 +66,8 @@ struct Fixture {
     int SeatedCustomers() const;
 };
 
+// The shop's data, as a data folder would give it.
+ShopData MakeData(const Options& options = {});
 Fixture Build(Velmora::Scene& scene, const Options& options = {});
 
 } // namespace ShopScene

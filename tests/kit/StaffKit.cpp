@@ -24,6 +24,7 @@
 #include "game/progression/OfficeUpgradeUI.h"
 #include "game/progression/StaffManager.h"
 #include "game/progression/UpgradeCardUI.h"
+#include "game/scene/ShopBuilder.h"
 #include "game/staff/WorkerAI.h"
 
 #include <string>
@@ -38,6 +39,7 @@ Velmora::Prefab StaffWorker(const WorkerOptions& o) {
     return [o](Scene& scene) -> GameObject& {
         auto build = scene.DeferAwake();
         GameObject& go = scene.CreateObject("Staff");
+        go.layer = ShopLayers::kPlayer; // as the game's staff: zones see it, customers walk through it
         auto& agent = go.AddComponent<Velmora::NavMeshAgent>();
         agent.radius = 0.3f;
         agent.speed = o.agentSpeed;
@@ -115,7 +117,7 @@ std::vector<WorkerAI*> Offices::Workers() const {
 Offices Add(Scene& scene, const Options& o) {
     Offices offices;
     auto build = scene.DeferAwake();
-    if (o.saving) {
+    if (o.saving && !scene.FindObjectOfType<Velmora::Saving::SavingWrapper>(true)) {
         GameObject& go = scene.CreateObject("Saving");
         auto& records = go.AddComponent<Velmora::Managers::PlayerRecordsManager>();
         go.AddComponent<Velmora::Managers::VersionManager>().playerRecordsManager = &records;

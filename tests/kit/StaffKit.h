@@ -40,7 +40,7 @@ struct Options {
     Upgrade shopPrice{{}, {30, 60}, {3.0f, 5.0f, 8.0f}, {}};
     glm::vec3 hrOffice{15.0f, 0.0f, 5.0f};
     glm::vec3 upgradeOffice{15.0f, 0.0f, -5.0f};
-    bool saving = false; // add the saving object and give both panels saveable identifiers
+    bool saving = false; // give both panels saveable identifiers (and add a saving object if none exists)
 };
 
 struct Offices {
@@ -56,7 +56,7 @@ struct Offices {
 
 // Builds the staff manager, both offices (zones 3 units wide) and their panels (inactive, each card with
 // one dot per price) inside its own DeferAwake; call it after the shop is built. With `saving`, the save
-// is loaded as the guard ends, before any Start.
+// is loaded as the outermost guard ends, before any Start: hold one around the shop and the offices.
 Offices Add(Velmora::Scene& scene, const Options& options = {});
 
 } // namespace StaffKit

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/MeshRenderer.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Managers/GameplayManager.h"
 #include "framework/Saving/StateAccess.h"
@@ -34,6 +35,8 @@ protected:
         return out;
     }
     int Balance() const { return shop.player.currency->GetCurrency(); }
+    // The shop's bill template, as tall as its mesh.
+    float BillHeight() const { return pile->moneyList.front()->meshRenderer->size.y; }
 
     ShopScene::Fixture shop;
     MoneyZone* pile = nullptr;
@@ -47,7 +50,7 @@ TEST_F(MoneyZoneTest, SalesStackOnTheLowestCellsLayerByLayer) {
     EXPECT_EQ(Stacks(), (std::vector<std::size_t>{3, 3, 2, 2}));
     Seconds(0.6f);
     Velmora::Transform& cell = *pile->moneyPositionsHolder->GetChild(0);
-    EXPECT_NEAR(cell.GetChild(2)->localPosition().y, 2 * 0.05f, 1e-5f) << "third layer of bills 0.05 high";
+    EXPECT_NEAR(cell.GetChild(2)->localPosition().y, 2 * BillHeight(), 1e-5f) << "third layer of bills";
     EXPECT_NEAR(cell.GetChild(2)->transform().localScale().x, 1.0f, 1e-5f);
 }
 
@@ -130,7 +133,8 @@ TEST_F(MoneyZoneTest, SavedPileIsRebuiltAtOnceAndDamagedCountsAreChecked) {
         if (c.saved == 7) {
             EXPECT_EQ(Stacks(), (std::vector<std::size_t>{2, 2, 2, 1}));
             Velmora::Transform& bill = pile->moneyList.back()->transform();
-            EXPECT_NEAR(bill.localPosition().y, 0.05f, 1e-6f) << "placed at once on its layer, no slide";
+            EXPECT_NEAR(bill.localPosition().y, BillHeight(), 1e-6f)
+                << "placed at once on its layer, no slide";
             Frames(1);
             EXPECT_LT(bill.localScale().x, 0.2f) << "each rebuilt bill grows in from zero";
         }

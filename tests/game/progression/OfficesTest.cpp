@@ -36,9 +36,12 @@ protected:
 
     // The shop, the offices and one frame (the offices initialise in it); the player stands aside.
     void Build(int balance = 0) {
-        shop = ShopScene::Build(scene(), shopOptions);
-        offices = StaffKit::Add(scene(), options);
-        shop.player.currency->initialCurrency = balance;
+        {
+            auto build = scene().DeferAwake(); // the shop's save is loaded once the offices exist
+            shop = ShopScene::Build(scene(), shopOptions);
+            offices = StaffKit::Add(scene(), options);
+            shop.player.currency->initialCurrency = balance;
+        }
         shop.PutPlayerAt(kAside);
         Frames(1);
     }
