@@ -176,6 +176,8 @@ Velmora::Prefab StaffTemplate(const ShopStaffData& data) {
             threshold = data.servingThreshold](Velmora::Scene& scene) -> GameObject& {
         auto build = scene.DeferAwake();
         GameObject& go = scene.CreateObject("Staff");
+        go.layer =
+            ShopLayers::kPlayer; // zones see workers on it (not on the default layer), customers do not
         auto& agent = go.AddComponent<Velmora::NavMeshAgent>();
         agent.radius = 0.3f;
         agent.speed = speed;

@@ -1,11 +1,14 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
+#include "framework/Managers/GameplayManager.h"
 #include "framework/Utilities/DataReader.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/products/ProductCollector.h"
 #include "game/progression/OfficeHRUI.h"
 #include "game/progression/StaffManager.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/ShopData.h"
+#include "game/staff/WorkerAI.h"
 #include "game/stats/ShopStats.h"
 #include "support/SceneFixture.h"
 
@@ -105,6 +108,31 @@ TEST(StaffScene, AHalfHourAutopilotRunHiresUpgradesAndEarnsFasterAtTheEnd) {
     const auto* staff = platform.scenes().activeScene()->FindObjectOfType<StaffManager>();
     ASSERT_NE(staff, nullptr);
     EXPECT_EQ(static_cast<int>(staff->workers.size()), s.staff);
+}
+
+// Mend: the staff stood on the default layer, which the shop's zones ignore, so hired staff waited at a
+// machine for cups that never came.
+TEST(StaffScene, HiredStaffTakeCupsFromAMachine) {
+    Velmora::Testing::TempDir dir;
+    Velmora::PlatformOptions options;
+    options.dataPath = dir.path();
+    Velmora::Platform platform(std::move(options));
+    platform.scenes().SetSeed(5);
+    RegisterCoffeeShopScenes(platform, kAssets);
+    platform.scenes().LoadScene(0);
+    Velmora::Scene& scene = *platform.scenes().activeScene();
+    platform.scenes().Frame(1.0f / 60.0f);
+    auto* staff = scene.FindObjectOfType<StaffManager>();
+    ASSERT_NE(staff, nullptr);
+    staff->SetCount(2.0f);
+    scene.FindObjectOfType<Velmora::Managers::GameplayManager>()->StartGame();
+    int carried = 0;
+    for (int frame = 0; frame < 60 * 60 && carried == 0; ++frame) {
+        platform.scenes().Frame(1.0f / 60.0f);
+        for (const auto& worker : staff->workers)
+            if (worker) carried = std::max(carried, worker->GetProductCollector()->GetCollectedCount());
+    }
+    EXPECT_GT(carried, 0);
 }
 
 } // namespace
