@@ -1,6 +1,7 @@
 #include "app/WindowGame.h"
 
 #include "app/QuietStderr.h"
+#include "app/StartupReport.h"
 #include "app/audio/MuteToggle.h"
 #include "app/ui/NoticeView.h"
 #include "app/window/GlRenderer.h"
@@ -199,6 +200,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         return 2;
     }
     Window::GlRenderer renderer(window->gles());
+    StartupReport::Mark("3D shaders");
     Window::SceneView sceneView;
     EventRouter router(platform, *window);
     Window::ViewSetup view;
@@ -278,7 +280,13 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
             router.screenshotRequested = false;
             PlayerScreenshot(platform, *window);
         }
+        if (options.quitAfterFirstFrame) StartupReport::Mark("first frame drawn");
         window->Present();
+        if (options.quitAfterFirstFrame) {
+            StartupReport::Mark("first frame shown");
+            StartupReport::Print();
+            break;
+        }
         const double spare = kStep - std::chrono::duration<double>(Clock::now() - now).count();
         if (spare > 0.002) SDL_Delay(static_cast<Uint32>(spare * 1000.0) - 1);
     }

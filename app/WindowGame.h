@@ -25,6 +25,8 @@ struct WindowGameOptions {
     std::function<float(float dt)> shake;
     // Draws the HUD and panels with ImGui after the 3D view.
     std::function<void(Velmora::Scene&)> drawUi;
+    // Return once the first frame is on screen, printing where start-up time went (--startup-report).
+    bool quitAfterFirstFrame = false;
 };
 
 // The desktop front end: SDL2 window, GL view of the active scene, ImGui panels, mouse/touch/keys into the

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScratchFolder.h"
 #include "app/ShakeHaptics.h"
+#include "app/StartupReport.h"
 #include "app/WindowGame.h"
 #include "app/audio/SynthAudio.h"
 #include "app/balance/BalanceLab.h"
@@ -100,6 +101,7 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
         options.clock = std::make_unique<Velmora::SystemClock>();
     }
     Velmora::Platform platform(std::move(options));
+    CoffeeShop::StartupReport::Mark("platform and sound");
     platform.scenes().SetSeed(seed);
     try {
         RegisterGameScenes(platform, assets);
@@ -107,8 +109,11 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
         std::fprintf(stderr, "coffee-shop: bad game data: %s\n", e.what());
         return 2;
     }
+    CoffeeShop::StartupReport::Mark("game data");
     platform.scenes().LoadScene(throughLoading ? kLoadingSceneName : kCoffeeShopSceneName);
+    CoffeeShop::StartupReport::Mark("first scene");
     CoffeeShop::WindowGameOptions game;
+    game.quitAfterFirstFrame = CoffeeShop::StartupReport::enabled();
     game.screenshot = screenshot;
     game.screenshotSeconds = seconds;
     auto autopilot = std::make_shared<Autopilot>();
@@ -168,6 +173,9 @@ int main(int argc, char** argv) {
     std::string demo;
     app.add_option("--demo", demo, "Play a kit's demo scene (with --headless: a scripted run)")
         ->check(CLI::IsMember({"dialogues", "runner", "action"}));
+    bool startupReport = false;
+    app.add_flag("--startup-report", startupReport,
+                 "Print where the time to the first frame went on stderr, and quit once it shows");
     std::vector<std::string> sets;
     app.add_option("--set", sets,
                    "Headless: FILE:/json/pointer=VALUE in a file of assets/shop, for this run only");
@@ -176,6 +184,7 @@ int main(int argc, char** argv) {
     CoffeeShop::Balance::LabOptions lab;
     CLI::App* balance = CoffeeShop::Balance::AddBalanceCommand(app, lab);
     CLI11_PARSE(app, argc, argv);
+    if (startupReport) CoffeeShop::StartupReport::Enable();
     if (save->parsed()) return exitCode;
     if (balance->parsed()) {
         lab.assetsDir = FindAssets(assets);

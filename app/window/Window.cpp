@@ -1,5 +1,6 @@
 #include "app/window/Window.h"
 
+#include "app/StartupReport.h"
 #include "app/window/Fonts.h"
 #include "app/window/Gl.h"
 
@@ -30,6 +31,7 @@ Window::Window(const WindowOptions& options)
     , height_(options.height) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    StartupReport::Mark("SDL video");
     // With no display server answering (a stale DISPLAY), SDL quietly falls back to an offscreen driver and
     // the game would run where nobody sees it.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -46,8 +48,9 @@ Window::Window(const WindowOptions& options)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    // Hidden until its framebuffer is settled: a window given up for another never flashes on screen.
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (options.placement) {
         std::vector<Placement::Rect> displays;
@@ -60,36 +63,45 @@ Window::Window(const WindowOptions& options)
             height_ = fitted->height;
         }
     }
-    // 4x MSAA where the driver gives it, else none.
     std::string error;
-    for (const int samples : {options.samples, 0}) {
+    auto open = [&](int samples) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         window_ = SDL_CreateWindow(options.title.c_str(), x, y, width_, height_, flags);
+        StartupReport::Mark("window");
         if (!window_) {
             error = "cannot open a window: " + std::string(SDL_GetError());
-            continue;
+            return false;
         }
         context_ = SDL_GL_CreateContext(window_);
-        // A software renderer pays for every sample (4x MSAA tripled llvmpipe's frame time): there only
-        // screenshots, where time does not matter, keep it.
-        if (context_ && samples > 0 && !options.msaaOnSoftware && SoftwareRenderer()) {
-            SDL_GL_DeleteContext(context_);
-            context_ = nullptr;
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            continue;
-        }
-        if (context_) break;
+        StartupReport::Mark("GL context");
+        if (context_) return true;
         error = "cannot create a GL 3.3 context: " + std::string(SDL_GetError());
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (samples == 0) break;
+        return false;
+    };
+    auto close = [&] {
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    };
+    // 4x MSAA where the driver gives it, else none. A software renderer pays for every sample (4x MSAA
+    // tripled llvmpipe's frame time, and its first multisampled context compiles for 200 ms): there only
+    // screenshots, where time does not matter, keep it. Others learn which renderer they have from a
+    // context without samples, and reopen with them only on hardware, where a context is cheap.
+    if (options.samples > 0 && options.msaaOnSoftware) {
+        if (!open(options.samples)) open(0);
+    } else if (open(0) && options.samples > 0 && !SoftwareRenderer()) {
+        close();
+        if (!open(options.samples)) open(0);
     }
     if (!context_) {
         SDL_Quit();
         throw std::runtime_error(error);
     }
+    if (!options.hidden) SDL_ShowWindow(window_);
     if (options.playerWindow) SDL_SetWindowMinimumSize(window_, Placement::kMinWidth, Placement::kMinHeight);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
     SDL_GL_MakeCurrent(window_, context_);
@@ -108,6 +120,7 @@ Window::Window(const WindowOptions& options)
     ImGui::GetStyle().FrameRounding = 6.0f;
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    StartupReport::Mark("ImGui and fonts");
 }
 
 Window::~Window() {
