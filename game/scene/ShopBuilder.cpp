@@ -248,10 +248,9 @@ void ShopBuilder::AddCamera() {
     follow.yaw = layout_.cameraYaw;
     follow.pitch = layout_.cameraPitch;
     follow.distance = layout_.cameraDistance;
-    // The view's centre keeps this far inside the walls: the corners show floor and walls, not the sky.
-    constexpr float kInset = 3.5f;
-    follow.focusMin = -layout_.floorSize * 0.5f + kInset;
-    follow.focusMax = layout_.floorSize * 0.5f - kInset;
+    // The view's centre keeps inside the walls: the corners show floor and walls, not the sky.
+    follow.focusMin = -layout_.floorSize * 0.5f + layout_.cameraInset;
+    follow.focusMax = layout_.floorSize * 0.5f - layout_.cameraInset;
     go.transform().SetEulerAngles({follow.pitch, follow.yaw, 0.0f});
 }
 

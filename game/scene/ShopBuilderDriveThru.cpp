@@ -79,14 +79,14 @@ void ShopBuilder::AddDriveThru() {
     GameObject& counterObject = Piece(scene_, "PackingCounter", at, d.counter, kWood);
     auto& counter = counterObject.AddComponent<ProductDropArea>();
     counter.productType = ProductTypeEnum::CoffeeCup;
-    counter.positionsHolder = &SlotGrid(scene_, counterObject.transform(), "Slots", {0.0f, kCounterTop, 0.0f},
-                                        "Slot", 4, 2, 2, {0.4f, 0.3f});
+    counter.positionsHolder = &SlotGrid(scene_, counterObject.transform(), "Slots",
+                                        {0.0f, layout_.counterTop, 0.0f}, "Slot", 4, 2, 2, {0.4f, 0.3f});
     stats_.Watch(counter);
 
     GameObject& pickupObject = Piece(scene_, "PackPickup", at, d.pickup, kSteel);
     auto& pickup = pickupObject.AddComponent<ProductPickupArea>();
     pickup.productHolder =
-        &Child(scene_, "Column", &pickupObject.transform(), {0.0f, kCounterTop, 0.0f}).transform();
+        &Child(scene_, "Column", &pickupObject.transform(), {0.0f, layout_.counterTop, 0.0f}).transform();
 
     GameObject& stationObject = Child(scene_, "PackingStation", &at);
     stationObject.transform().SetPosition(d.station);
@@ -95,7 +95,8 @@ void ShopBuilder::AddDriveThru() {
     station.dropArea = &counter;
     station.pickupArea = &pickup;
     station.processingPoint =
-        &Child(scene_, "ProcessingPoint", &stationObject.transform(), {0.0f, kCounterTop, 0.0f}).transform();
+        &Child(scene_, "ProcessingPoint", &stationObject.transform(), {0.0f, layout_.counterTop, 0.0f})
+             .transform();
     station.togoPackPrefab = TogoPackPrefab(d.packSlots, 0.08f + tuning_.cupHeight);
     station.productionSpeed = d.productionSpeed;
     GameObject& figure = Child(scene_, "Packer", &stationObject.transform(), {0.0f, 0.0f, 0.75f});
@@ -110,8 +111,8 @@ void ShopBuilder::AddDriveThru() {
     GameObject& windowObject = Piece(scene_, "LaneWindow", at, d.window, kMachineRed);
     auto& window = windowObject.AddComponent<ProductDropArea>();
     window.productType = ProductTypeEnum::CoffeeToGo;
-    window.positionsHolder = &SlotGrid(scene_, windowObject.transform(), "Slots", {0.0f, kCounterTop, 0.0f},
-                                       "Slot", 2, 2, 1, {0.4f, 0.0f});
+    window.positionsHolder = &SlotGrid(scene_, windowObject.transform(), "Slots",
+                                       {0.0f, layout_.counterTop, 0.0f}, "Slot", 2, 2, 1, {0.4f, 0.0f});
 
     // Always present, outside the guarded root, so a restore finds it (an empty pile shows nothing).
     GameObject& pileObject = Child(scene_, d.moneyId, nullptr, d.pile);

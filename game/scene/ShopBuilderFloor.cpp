@@ -52,8 +52,6 @@ using namespace ShopLooks;
 
 namespace {
 
-constexpr glm::vec3 kPileOffset{0.0f, 0.0f, -1.85f}; // in the table's frame: where its bills pile up
-
 Velmora::BoxCollider& Trigger(GameObject& go, glm::vec3 size, int layer) {
     go.layer = layer;
     auto& box = go.AddComponent<Velmora::BoxCollider>();
@@ -195,7 +193,7 @@ void ShopBuilder::AddTables() {
         Shape(top, PrimitiveType::Cylinder, {1.4f, 0.08f, 1.0f}, kWood, {0.0f, 0.78f, 0.0f});
         Shape(top, PrimitiveType::Cylinder, {0.18f, 0.74f, 0.18f}, kDarkWood, {0.0f, 0.37f, 0.0f});
         Shape(top, PrimitiveType::Cylinder, {0.7f, 0.04f, 0.7f}, kDarkWood, {0.0f, 0.02f, 0.0f});
-        counter.positionsHolder = &SlotGrid(scene_, go.transform(), "Slots", {0.0f, kCounterTop, 0.0f},
+        counter.positionsHolder = &SlotGrid(scene_, go.transform(), "Slots", {0.0f, layout_.counterTop, 0.0f},
                                             "Slot", 4, 2, 2, {0.34f, 0.3f});
         stats_.Watch(counter);
 
@@ -224,7 +222,7 @@ void ShopBuilder::AddTables() {
 
         // The money pile: its own saveable entity, always present so a restore finds it.
         const glm::vec3 pilePosition =
-            t.position + Velmora::Rotation::Euler({0.0f, t.yaw, 0.0f}) * kPileOffset;
+            t.position + Velmora::Rotation::Euler({0.0f, t.yaw, 0.0f}) * layout_.tablePile;
         GameObject& pile = Child(scene_, t.moneyId, nullptr, pilePosition);
         Trigger(pile, {1.5f, 2.0f, 1.3f}, ShopLayers::kZones);
         auto& money = pile.AddComponent<MoneyZone>();
@@ -234,7 +232,7 @@ void ShopBuilder::AddTables() {
         money.moneyPositionsHolder =
             &SlotGrid(scene_, pile.transform(), "Cells", {0.0f, 0.02f, 0.0f}, "Cell", 4, 2, 2, {0.5f, 0.3f});
         pile.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = t.moneyId;
-        Part(scene_, go.transform(), "PileMat", PrimitiveType::Box, kPileOffset, {1.2f, 0.015f, 0.8f},
+        Part(scene_, go.transform(), "PileMat", PrimitiveType::Box, layout_.tablePile, {1.2f, 0.015f, 0.8f},
              {0.82f, 0.78f, 0.62f, 1.0f});
 
         auto& table = go.AddComponent<Table>();

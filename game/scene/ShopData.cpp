@@ -3,6 +3,7 @@
 #include "framework/Utilities/DataReader.h"
 #include "game/scene/ShopDriveThru.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -42,6 +43,12 @@ void ReadLayout(const DataNode& root, ShopLayout& l) {
     l.cameraPitch = camera.Float("pitch", 10.0f, 89.0f);
     l.cameraDistance = camera.Float("distance", 2.0f, 200.0f);
     l.cameraFieldOfView = camera.Float("fieldOfView", 10.0f, 120.0f);
+    // Within half the floor, or the view's centre would have nowhere to be.
+    l.cameraInset = camera.Float("inset", 0.0f, std::min(l.floorSize.x, l.floorSize.y) / 2.0f);
+
+    const DataNode counters = root.Object("counters");
+    l.counterTop = counters.Float("top", 0.1f, 3.0f);
+    l.tablePile = counters.Vec3("tablePile", -10.0f, 10.0f);
 
     const DataNode machines = root.Array("machines", 1, 32);
     for (std::size_t i = 0; i < machines.size(); ++i) {

@@ -96,6 +96,9 @@ struct ShopLayout {
     std::string playerId = "player";
     glm::vec3 playerPosition{0.0f};
     float cameraYaw = 45.0f, cameraPitch = 45.0f, cameraDistance = 20.0f, cameraFieldOfView = 40.0f;
+    float cameraInset = 3.5f;                // the view's centre keeps this far inside the floor's edge
+    float counterTop = 0.82f;                // height above a counter's base at which its top holds items
+    glm::vec3 tablePile{0.0f, 0.0f, -1.85f}; // where a table's bills pile up, in the table's frame
     std::vector<Machine> machines;
     std::vector<Table> tables;
     std::vector<UnlockSpot> unlockSpots;

@@ -31,9 +31,6 @@ inline constexpr glm::vec4 kSkin{0.96f, 0.80f, 0.65f, 1.0f};
 inline constexpr glm::vec4 kUnlockBlue{0.25f, 0.55f, 0.95f, 0.9f};
 inline constexpr glm::vec4 kAngry{0.90f, 0.15f, 0.10f, 1.0f};
 
-// Height above its base at which a counter's top holds items (its block is 0.8 tall plus the top board).
-inline constexpr float kCounterTop = 0.82f;
-
 // A child object (or a root one when parent is null) at a local position.
 Velmora::GameObject& Child(Velmora::Scene& scene, const std::string& name, Velmora::Transform* parent,
                            glm::vec3 local = glm::vec3(0.0f));

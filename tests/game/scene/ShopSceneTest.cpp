@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     j["floor"]["color"] = {0.9, 0.8, 0.7};
                 },
                 "/floor/color", "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got [0.9,0.8,0.7]"},
+        BadData{"CounterTopOutOfRange", "layout.json", [](json& j) { j["counters"]["top"] = 0; },
+                "/counters/top", "from 0.1 to 3, got 0"},
+        BadData{"InsetPastTheFloorsMiddle", "layout.json", [](json& j) { j["camera"]["inset"] = 11; },
+                "/camera/inset", "from 0 to 10, got 11"},
         BadData{"TooManyWaypoints", "layout.json",
                 [](json& j) {
                     j["queue"] = json(20, json{0, 0, 0});
