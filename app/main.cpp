@@ -11,6 +11,7 @@
 #include "app/ui/UiModelView.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/platform/Platform.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/scene/CoffeeShopScenes.h"
@@ -179,6 +180,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> sets;
     app.add_option("--set", sets,
                    "Headless: FILE:/json/pointer=VALUE in a file of assets/shop, for this run only");
+    std::string crowd;
+    app.add_option("--crowd", crowd, "What moves the shop's walkers: Detour's crowd or our own parallel one")
+        ->check(CLI::IsMember({"detour", "own"}));
     int exitCode = 0;
     CLI::App* save = CoffeeShop::AddSaveCommands(app, exitCode);
     CoffeeShop::Balance::LabOptions lab;
@@ -186,7 +190,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (startupReport) CoffeeShop::StartupReport::Enable();
     if (save->parsed()) return exitCode;
+    if (!crowd.empty())
+        Velmora::NavMesh::defaultCrowdKind =
+            crowd == "own" ? Velmora::CrowdKind::Own : Velmora::CrowdKind::Detour;
     if (balance->parsed()) {
+        lab.crowd = crowd;
         lab.assetsDir = FindAssets(assets);
         lab.executable = "/proc/self/exe";
         std::error_code ec;

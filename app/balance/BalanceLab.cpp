@@ -336,6 +336,7 @@ int RunLab(const LabOptions& o, std::ostream& out, std::ostream& err) {
                      (dir / "data").string(), "--assets", o.assetsDir.string(), "--timeline",
                      (dir / "timeline.csv").string()},
                     dir / "stderr.txt"};
+            if (!o.crowd.empty()) job.argv.insert(job.argv.end(), {"--crowd", o.crowd});
             if (o.awayMinutes > 0.0)
                 job.argv.insert(job.argv.end(), {"--away", std::to_string(o.awayMinutes)});
             for (const DataOverride& change : variant.overrides)

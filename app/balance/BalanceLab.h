@@ -26,6 +26,7 @@ struct LabOptions {
     bool checkPacing = false;   // fail unless the median run and 90% of runs meet the pacing targets
     std::filesystem::path assetsDir;
     std::filesystem::path executable; // the coffee-shop program the workers run
+    std::string crowd;                // passed on to the workers as --crowd when set
 };
 
 // Runs the lab: one JSON line on `out` per variant, progress and wall time on `err`. Returns the exit code

@@ -15,8 +15,13 @@
 
 namespace Velmora {
 
+class JobSystem;
 class NavMeshAgent;
 class Scene;
+
+// What moves the agents: Detour's crowd on the calling thread, or our own that runs its phases on a
+// JobSystem and gives the same result on any number of threads.
+enum class CrowdKind { Detour, Own };
 
 // The scene's navigation mesh and crowd (scene.System<NavMesh>()).
 //
@@ -37,6 +42,11 @@ public:
     ~NavMesh() override;
 
     NavMeshBuildSettings settings;
+    // Read when the crowd is made, at every full bake: set them before the first.
+    CrowdKind crowdKind = defaultCrowdKind;
+    JobSystem* jobs = nullptr; // the own crowd's pool; null: JobSystem::Shared()
+    // What a new NavMesh starts with (the game's --crowd flag sets it).
+    static inline CrowdKind defaultCrowdKind = CrowdKind::Detour;
 
     int order() const override { return -50; }
     void BeforeUpdate(Scene&) override;

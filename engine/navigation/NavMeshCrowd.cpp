@@ -36,21 +36,17 @@ void NavMesh::Impl::CreateCrowd(int newCapacity) {
     for (const Ref<NavMeshAgent>& a : agents)
         if (a) crowdRadius = std::max(crowdRadius, a->radius);
     crowdRadius = std::max(crowdRadius, owner.settings.agentRadius);
-    crowd = dtAllocCrowd();
-    if (!crowd || !crowd->init(capacity, crowdRadius, mesh)) {
-        dtFreeCrowd(crowd);
-        crowd = nullptr;
-        return;
-    }
+    crowd = NavDetail::MakeCrowd(owner.crowdKind, capacity, crowdRadius, mesh, owner.jobs);
+    if (!crowd) return;
     slots.assign(static_cast<std::size_t>(capacity), nullptr);
-    dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+    dtObstacleAvoidanceParams p = crowd->AvoidanceParams(0);
     const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
     for (int i = 0; i < 4; ++i) {
         p.velBias = 0.5f;
         p.adaptiveDivs = divs[i];
         p.adaptiveRings = rings[i];
         p.adaptiveDepth = depth[i];
-        crowd->setObstacleAvoidanceParams(i, &p);
+        crowd->SetAvoidanceParams(i, p);
     }
 }
 
@@ -60,8 +56,7 @@ void NavMesh::Impl::FreeCrowd() {
         a = nullptr;
     }
     placedCount = 0;
-    dtFreeCrowd(crowd);
-    crowd = nullptr;
+    crowd.reset();
 }
 
 void NavMesh::Impl::Grow() {
@@ -73,19 +68,19 @@ void NavMesh::Impl::Grow() {
     std::vector<Kept> kept;
     for (int i = 0; i < capacity; ++i)
         if (NavMeshAgent* a = slots[static_cast<std::size_t>(i)]) {
-            const dtCrowdAgent* ag = crowd->getAgent(i);
-            kept.push_back({a, V(ag->npos), V(ag->vel)});
+            const dtCrowdAgent& ag = crowd->Agent(i);
+            kept.push_back({a, V(ag.npos), V(ag.vel)});
         }
     CreateCrowd(capacity * 2);
     if (!crowd) return;
     for (const Kept& k : kept) {
         const dtCrowdAgentParams params = ParamsOf(*k.agent);
-        const int idx = crowd->addAgent(F(k.position), &params);
+        const int idx = crowd->AddAgent(F(k.position), params);
         if (idx < 0) continue;
         slots[static_cast<std::size_t>(idx)] = k.agent;
         k.agent->crowdIndex_ = idx;
         ++placedCount;
-        std::copy_n(F(k.velocity), 3, crowd->getEditableAgent(idx)->vel);
+        std::copy_n(F(k.velocity), 3, crowd->Agent(idx).vel);
         if (k.agent->requested_) Request(*k.agent);
     }
 }
@@ -135,7 +130,7 @@ void NavMesh::Impl::ApplyParams(NavMeshAgent& a) {
     a.appliedAvoidance_ = a.obstacleAvoidanceType;
     if (crowd && a.crowdIndex_ >= 0) {
         const dtCrowdAgentParams p = ParamsOf(a);
-        crowd->updateAgentParameters(a.crowdIndex_, &p);
+        crowd->UpdateAgentParameters(a.crowdIndex_, p);
     }
 }
 
@@ -148,23 +143,23 @@ bool NavMesh::Impl::TryPlace(NavMeshAgent& agent, const glm::vec3& position) {
     if (placedCount >= capacity) Grow();
     if (!crowd) return false;
     const dtCrowdAgentParams params = ParamsOf(agent);
-    int idx = crowd->addAgent(F(onMesh), &params);
+    int idx = crowd->AddAgent(F(onMesh), params);
     if (idx < 0) {
         Grow();
-        if (!crowd || (idx = crowd->addAgent(F(onMesh), &params)) < 0) return false;
+        if (!crowd || (idx = crowd->AddAgent(F(onMesh), params)) < 0) return false;
     }
     slots[static_cast<std::size_t>(idx)] = &agent;
     agent.crowdIndex_ = idx;
     ++placedCount;
     agent.appliedSpeed_ = -1.0f; // parameters re-sent on the next step
-    WriteTransform(agent, *crowd->getAgent(idx), 0.0f);
+    WriteTransform(agent, crowd->Agent(idx), 0.0f);
     return true;
 }
 
 void NavMesh::Impl::RemoveFromCrowd(NavMeshAgent& agent) {
     if (agent.crowdIndex_ < 0) return;
     if (crowd) {
-        crowd->removeAgent(agent.crowdIndex_);
+        crowd->RemoveAgent(agent.crowdIndex_);
         slots[static_cast<std::size_t>(agent.crowdIndex_)] = nullptr;
         --placedCount;
     }
@@ -175,7 +170,7 @@ void NavMesh::Impl::RemoveFromCrowd(NavMeshAgent& agent) {
 bool NavMesh::Impl::Request(NavMeshAgent& agent) {
     agent.requested_ = false;
     if (!crowd || agent.crowdIndex_ < 0) return false;
-    dtPolyRef targetRef = 0, agentRef = crowd->getAgent(agent.crowdIndex_)->corridor.getFirstPoly();
+    dtPolyRef targetRef = 0, agentRef = crowd->Agent(agent.crowdIndex_).corridor.getFirstPoly();
     glm::vec3 target;
     if (!Nearest(agent.destination_, PlacementExtents(agent) * 2.0f, NavMesh::AllAreas, targetRef, target) ||
         AreaOf(targetRef) != AreaOf(agentRef)) {
@@ -183,7 +178,7 @@ bool NavMesh::Impl::Request(NavMeshAgent& agent) {
         return false;
     }
     agent.destination_ = target;
-    if (!crowd->requestMoveTarget(agent.crowdIndex_, targetRef, F(target))) {
+    if (!crowd->RequestMoveTarget(agent.crowdIndex_, targetRef, F(target))) {
         Fail(agent);
         return false;
     }
@@ -196,8 +191,8 @@ bool NavMesh::Impl::Request(NavMeshAgent& agent) {
 
 void NavMesh::Impl::Fail(NavMeshAgent& agent) {
     if (crowd && agent.crowdIndex_ >= 0) {
-        crowd->resetMoveTarget(agent.crowdIndex_);
-        Halt(*crowd->getEditableAgent(agent.crowdIndex_));
+        crowd->ResetMoveTarget(agent.crowdIndex_);
+        Halt(crowd->Agent(agent.crowdIndex_));
     }
     agent.requested_ = false;
     agent.status_ = NavMeshAgent::Status::Failed;
@@ -206,8 +201,8 @@ void NavMesh::Impl::Fail(NavMeshAgent& agent) {
 }
 
 void NavMesh::Impl::Arrive(NavMeshAgent& agent, float remaining) {
-    crowd->resetMoveTarget(agent.crowdIndex_);
-    Halt(*crowd->getEditableAgent(agent.crowdIndex_));
+    crowd->ResetMoveTarget(agent.crowdIndex_);
+    Halt(crowd->Agent(agent.crowdIndex_));
     agent.requested_ = false;
     agent.status_ = NavMeshAgent::Status::Arrived;
     agent.remainingDistance_ = std::min(remaining, std::max(0.0f, agent.stoppingDistance));
@@ -231,29 +226,29 @@ bool NavMesh::Impl::SetDestination(NavMeshAgent& agent, const glm::vec3& target)
     }
     if (agent.isStopped) {
         // Planned when the agent walks on; the path counts as held meanwhile.
-        dtPolyRef targetRef = 0, agentRef = crowd->getAgent(agent.crowdIndex_)->corridor.getFirstPoly();
+        dtPolyRef targetRef = 0, agentRef = crowd->Agent(agent.crowdIndex_).corridor.getFirstPoly();
         glm::vec3 snapped;
         if (!Nearest(target, PlacementExtents(agent) * 2.0f, NavMesh::AllAreas, targetRef, snapped) ||
             AreaOf(targetRef) != AreaOf(agentRef)) {
             Fail(agent);
             return false;
         }
-        crowd->resetMoveTarget(agent.crowdIndex_);
+        crowd->ResetMoveTarget(agent.crowdIndex_);
         agent.destination_ = snapped;
         agent.requested_ = false;
         agent.status_ = NavMeshAgent::Status::Valid;
-        agent.remainingDistance_ = glm::distance(snapped, V(crowd->getAgent(agent.crowdIndex_)->npos));
+        agent.remainingDistance_ = glm::distance(snapped, V(crowd->Agent(agent.crowdIndex_).npos));
         return true;
     }
     if (!Request(agent)) return false;
-    agent.remainingDistance_ = glm::distance(agent.destination_, V(crowd->getAgent(agent.crowdIndex_)->npos));
+    agent.remainingDistance_ = glm::distance(agent.destination_, V(crowd->Agent(agent.crowdIndex_).npos));
     return true;
 }
 
 void NavMesh::Impl::ResetPath(NavMeshAgent& agent) {
     if (crowd && agent.crowdIndex_ >= 0) {
-        crowd->resetMoveTarget(agent.crowdIndex_);
-        Halt(*crowd->getEditableAgent(agent.crowdIndex_));
+        crowd->ResetMoveTarget(agent.crowdIndex_);
+        Halt(crowd->Agent(agent.crowdIndex_));
     }
     agent.requested_ = false;
     agent.hasDestination_ = false;
@@ -273,7 +268,7 @@ void NavMesh::Impl::Step(float dt) {
     for (std::size_t i = 0; i < agents.size(); ++i)
         if (NavMeshAgent* a = agents[i].Get()) PreStep(*a);
     if (!crowd || dt <= 0.0f) return;
-    crowd->update(dt, nullptr);
+    crowd->Update(dt);
     for (std::size_t i = 0; i < agents.size(); ++i)
         if (NavMeshAgent* a = agents[i].Get(); a && a->crowdIndex_ >= 0) PostStep(*a, dt);
 }
@@ -292,8 +287,8 @@ void NavMesh::Impl::PreStep(NavMeshAgent& a) {
     }
     ApplyParams(a);
     if (a.isStopped && a.requested_) {
-        crowd->resetMoveTarget(a.crowdIndex_);
-        Halt(*crowd->getEditableAgent(a.crowdIndex_));
+        crowd->ResetMoveTarget(a.crowdIndex_);
+        Halt(crowd->Agent(a.crowdIndex_));
         a.requested_ = false;
         a.velocity_ = glm::vec3(0.0f);
         if (a.status_ == S::Pending) a.status_ = S::Valid;
@@ -302,7 +297,7 @@ void NavMesh::Impl::PreStep(NavMeshAgent& a) {
     }
     // An agent with nowhere to go wants no velocity, so sampling one for it is wasted; walkers still steer
     // round it and collisions still push it aside.
-    unsigned char& flags = crowd->getEditableAgent(a.crowdIndex_)->params.updateFlags;
+    unsigned char& flags = crowd->Agent(a.crowdIndex_).params.updateFlags;
     if (a.requested_ && a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance)
         flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     else
@@ -311,7 +306,7 @@ void NavMesh::Impl::PreStep(NavMeshAgent& a) {
 
 void NavMesh::Impl::PostStep(NavMeshAgent& a, float dt) {
     using S = NavMeshAgent::Status;
-    dtCrowdAgent& ag = *crowd->getEditableAgent(a.crowdIndex_);
+    dtCrowdAgent& ag = crowd->Agent(a.crowdIndex_);
     if (ag.state == DT_CROWDAGENT_STATE_INVALID) {
         // Its ground vanished (a rebuild put something on it): it is placed again where it stands.
         const bool wasRequested = a.requested_;

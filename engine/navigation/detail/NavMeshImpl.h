@@ -6,8 +6,9 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshTileBuilder.h"
+#include "engine/navigation/detail/Crowd.h"
 
-#include <recastnavigation/DetourCrowd.h>
+#include <memory>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <vector>
@@ -48,7 +49,7 @@ struct NavMesh::Impl {
     int AreaOf(dtPolyRef ref) const;
 
     // --- crowd (NavMeshCrowd.cpp)
-    dtCrowd* crowd = nullptr;
+    std::unique_ptr<NavDetail::Crowd> crowd;
     int capacity = 32;
     int placedCount = 0;
     float crowdRadius = 0.5f;

@@ -1,0 +1,509 @@
+#include "engine/core/JobSystem.h"
+#include "engine/navigation/detail/Crowd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <recastnavigation/DetourCommon.h>
+#include <vector>
+
+// The crowd step in phases over all agents. Each phase writes only its own agent's fields and reads other
+// agents' fields that no phase running at the same time writes (positions during collisions are
+// double-buffered), so a step gives the same result bit for bit on any number of threads.
+
+namespace Velmora::NavDetail {
+
+namespace {
+
+constexpr int kMaxPath = 256;       // polygons in a corridor
+constexpr int kQueryNodes = 4096;   // A* nodes per thread: a path across the largest shop fits
+constexpr int kGrain = 32;          // agents per chunk; a crowd this small runs on one thread
+constexpr int kCollisionPasses = 4; // rounds of pushing overlapping agents apart
+constexpr float kResolveFactor = 0.7f;
+constexpr int kStagger = 4;          // an agent far from a turn refreshes its corners every this many steps
+constexpr float kNearTurn = 1.5f;    // metres (plus its radius) from its next corner: refreshed every step
+constexpr int kCheckLookahead = 10;  // corridor polygons checked for validity each step
+constexpr float kReplanDelay = 1.0f; // seconds on a path that stops short before asking again
+constexpr float kTopologyPeriod = 0.5f; // seconds between looking for a shorter way round, per agent
+
+void Zero(float* v) {
+    v[0] = v[1] = v[2] = 0.0f;
+}
+
+// Direction to the next corner, bent towards the one after so walkers round turns; zero when on it.
+void SteerDirection(const dtCrowdAgent& ag, float* dir) {
+    Zero(dir);
+    if (ag.ncorners == 0) return;
+    const float* p0 = &ag.cornerVerts[0];
+    if (!(ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)) {
+        dtVsub(dir, p0, ag.npos);
+    } else {
+        const float* p1 = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+        float d0[3], d1[3];
+        dtVsub(d0, p0, ag.npos);
+        dtVsub(d1, p1, ag.npos);
+        d0[1] = d1[1] = 0.0f;
+        const float len0 = dtVlen(d0), len1 = dtVlen(d1);
+        if (len1 > 0.001f) dtVscale(d1, d1, 1.0f / len1);
+        dir[0] = d0[0] - d1[0] * len0 * 0.5f;
+        dir[2] = d0[2] - d1[2] * len0 * 0.5f;
+    }
+    dir[1] = 0.0f;
+    const float len = dtVlen(dir);
+    if (len > 1e-6f)
+        dtVscale(dir, dir, 1.0f / len);
+    else
+        Zero(dir);
+}
+
+float DistanceToGoal(const dtCrowdAgent& ag, float range) {
+    if (ag.ncorners == 0) return range;
+    if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)
+        return std::min(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
+    return range;
+}
+
+// Keeps the maxResult nearest, nearest first; ties in the order found.
+int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int n, int maxResult) {
+    int at = n;
+    while (at > 0 && dist < neis[at - 1].dist)
+        --at;
+    if (at >= maxResult) return n;
+    const int moved = std::min(n, maxResult - 1) - at;
+    if (moved > 0)
+        std::memmove(&neis[at + 1], &neis[at], sizeof(dtCrowdNeighbour) * static_cast<std::size_t>(moved));
+    neis[at] = {idx, dist};
+    return std::min(n + 1, maxResult);
+}
+
+class OwnCrowd final : public Crowd {
+public:
+    explicit OwnCrowd(JobSystem& jobs)
+        : jobs_(jobs) {}
+
+    ~OwnCrowd() override {
+        for (Worker& w : workers_) {
+            dtFreeNavMeshQuery(w.query);
+            dtFreeObstacleAvoidanceQuery(w.avoidance);
+        }
+        dtFreeProximityGrid(grid_);
+    }
+
+    bool Init(int capacity, float maxAgentRadius, dtNavMesh* mesh) {
+        capacity_ = capacity;
+        halfExtents_[0] = halfExtents_[2] = maxAgentRadius * 2.0f;
+        halfExtents_[1] = maxAgentRadius * 1.5f;
+        grid_ = dtAllocProximityGrid();
+        if (!grid_ || !grid_->init(capacity * 4, maxAgentRadius * 3.0f)) return false;
+        workers_.resize(static_cast<std::size_t>(jobs_.threadCount()));
+        for (Worker& w : workers_) {
+            w.query = dtAllocNavMeshQuery();
+            w.avoidance = dtAllocObstacleAvoidanceQuery();
+            if (!w.query || dtStatusFailed(w.query->init(mesh, kQueryNodes)) || !w.avoidance ||
+                !w.avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8))
+                return false;
+        }
+        agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(capacity));
+        extra_.assign(static_cast<std::size_t>(capacity), Extra{});
+        for (int i = 0; i < capacity; ++i) {
+            if (!agents_[i].corridor.init(kMaxPath)) return false;
+            agents_[i].active = false;
+        }
+        dtObstacleAvoidanceParams p{};
+        p.velBias = 0.4f;
+        p.weightDesVel = 2.0f;
+        p.weightCurVel = 0.75f;
+        p.weightSide = 0.75f;
+        p.weightToi = 2.5f;
+        p.horizTime = 2.5f;
+        p.gridSize = 33;
+        p.adaptiveDivs = 7;
+        p.adaptiveRings = 2;
+        p.adaptiveDepth = 5;
+        std::fill(std::begin(avoidance_), std::end(avoidance_), p);
+        return true;
+    }
+
+    const dtObstacleAvoidanceParams& AvoidanceParams(int type) const override {
+        return avoidance_[std::clamp(type, 0, DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS - 1)];
+    }
+    void SetAvoidanceParams(int type, const dtObstacleAvoidanceParams& params) override {
+        if (type >= 0 && type < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS) avoidance_[type] = params;
+    }
+
+    int AddAgent(const float* pos, const dtCrowdAgentParams& params) override {
+        int idx = 0;
+        while (idx < capacity_ && agents_[idx].active)
+            ++idx;
+        if (idx == capacity_) return -1;
+        dtCrowdAgent& ag = agents_[idx];
+        UpdateAgentParameters(idx, params);
+        float nearest[3];
+        dtVcopy(nearest, pos);
+        dtPolyRef ref = 0;
+        if (dtStatusFailed(Query(0).findNearestPoly(pos, halfExtents_, &filter_, &ref, nearest))) {
+            dtVcopy(nearest, pos);
+            ref = 0;
+        }
+        ag.corridor.reset(ref, nearest);
+        ag.boundary.reset();
+        ag.partial = false;
+        ag.topologyOptTime = 0.0f;
+        ag.targetReplanTime = 0.0f;
+        ag.nneis = 0;
+        ag.ncorners = 0;
+        for (float* v : {ag.dvel, ag.nvel, ag.vel, ag.disp})
+            Zero(v);
+        dtVcopy(ag.npos, nearest);
+        ag.desiredSpeed = 0.0f;
+        ag.state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+        ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+        ag.targetRef = 0;
+        ag.targetReplan = false;
+        ag.active = true;
+        extra_[static_cast<std::size_t>(idx)].needCorners = true;
+        return idx;
+    }
+
+    void RemoveAgent(int index) override {
+        if (index >= 0 && index < capacity_) agents_[index].active = false;
+    }
+
+    void UpdateAgentParameters(int index, const dtCrowdAgentParams& params) override {
+        if (index >= 0 && index < capacity_) agents_[index].params = params;
+    }
+
+    dtCrowdAgent& Agent(int index) override { return agents_[index]; }
+
+    bool RequestMoveTarget(int index, dtPolyRef ref, const float* pos) override {
+        if (index < 0 || index >= capacity_ || !ref) return false;
+        Request(index, ref, pos, false);
+        return true;
+    }
+
+    void ResetMoveTarget(int index) override {
+        if (index < 0 || index >= capacity_) return;
+        dtCrowdAgent& ag = agents_[index];
+        ag.targetRef = 0;
+        Zero(ag.targetPos);
+        Zero(ag.dvel);
+        ag.targetReplan = false;
+        ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+        extra_[static_cast<std::size_t>(index)].needCorners = true;
+    }
+
+    void Update(float dt) override {
+        ++frame_;
+        active_.clear();
+        for (int i = 0; i < capacity_; ++i)
+            if (agents_[i].active) active_.push_back(i);
+        const int n = static_cast<int>(active_.size());
+        auto each = [&](auto&& step) {
+            jobs_.ParallelFor(n, kGrain, [&](int begin, int end, int worker) {
+                for (int k = begin; k < end; ++k)
+                    step(active_[static_cast<std::size_t>(k)], worker);
+            });
+        };
+        each([&](int i, int w) { Plan(i, Query(w), dt); });
+        OptimizeTopology();
+        grid_->clear();
+        for (int i : active_) {
+            const dtCrowdAgent& ag = agents_[i];
+            const float r = ag.params.radius;
+            grid_->addItem(static_cast<unsigned short>(i), ag.npos[0] - r, ag.npos[2] - r, ag.npos[0] + r,
+                           ag.npos[2] + r);
+        }
+        each([&](int i, int w) { Sense(i, Query(w)); });
+        each([&](int i, int w) { Avoid(i, *workers_[static_cast<std::size_t>(w)].avoidance, dt); });
+        for (int pass = 0; pass < kCollisionPasses; ++pass)
+            each([&](int i, int w) { Collide(i, pass, Query(w)); });
+    }
+
+private:
+    struct Worker {
+        dtNavMeshQuery* query = nullptr;
+        dtObstacleAvoidanceQuery* avoidance = nullptr;
+    };
+    // Per agent, beside Detour's record.
+    struct Extra {
+        float pos[2][3]{}; // positions between collision passes, read by neighbours
+        float vel[3]{}; // velocity after this step's integration, committed once neighbours have read the old
+        bool needCorners = true;
+    };
+
+    dtNavMeshQuery& Query(int worker) { return *workers_[static_cast<std::size_t>(worker)].query; }
+    Extra& ExtraOf(int i) { return extra_[static_cast<std::size_t>(i)]; }
+
+    void Request(int i, dtPolyRef ref, const float* pos, bool replan) {
+        dtCrowdAgent& ag = agents_[i];
+        ag.targetRef = ref;
+        dtVcopy(ag.targetPos, pos);
+        ag.targetReplan = replan;
+        ag.targetState = ref ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
+    }
+
+    // Keeps the agent and its goal on the mesh, replans a corridor that went bad, and plans requested paths.
+    void Plan(int i, dtNavMeshQuery& q, float dt) {
+        dtCrowdAgent& ag = agents_[i];
+        if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+        ag.targetReplanTime += dt;
+        bool replan = false;
+        dtPolyRef agentRef = ag.corridor.getFirstPoly();
+        if (!q.isValidPolyRef(agentRef, &filter_)) {
+            // Its ground was rebuilt: onto the nearest polygon, or out of the mesh.
+            float nearest[3];
+            dtVcopy(nearest, ag.npos);
+            agentRef = 0;
+            q.findNearestPoly(ag.npos, halfExtents_, &filter_, &agentRef, nearest);
+            if (!agentRef) {
+                ag.corridor.reset(0, ag.npos);
+                ag.partial = false;
+                ag.boundary.reset();
+                ag.state = DT_CROWDAGENT_STATE_INVALID;
+                return;
+            }
+            ag.corridor.fixPathStart(agentRef, nearest);
+            ag.boundary.reset();
+            dtVcopy(ag.npos, nearest);
+            ExtraOf(i).needCorners = true;
+            replan = true;
+        }
+        if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+            return;
+        if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
+            if (!q.isValidPolyRef(ag.targetRef, &filter_)) {
+                float nearest[3];
+                dtVcopy(nearest, ag.targetPos);
+                ag.targetRef = 0;
+                q.findNearestPoly(ag.targetPos, halfExtents_, &filter_, &ag.targetRef, nearest);
+                dtVcopy(ag.targetPos, nearest);
+                replan = true;
+            }
+            if (!ag.targetRef) {
+                ag.corridor.reset(agentRef, ag.npos);
+                ag.partial = false;
+                ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+                ExtraOf(i).needCorners = true;
+                return;
+            }
+        }
+        if (!ag.corridor.isValid(kCheckLookahead, &q, &filter_)) replan = true;
+        if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
+            ag.corridor.getPathCount() < kCheckLookahead && ag.corridor.getLastPoly() != ag.targetRef)
+            replan = true;
+        if (replan && ag.targetState != DT_CROWDAGENT_TARGET_FAILED)
+            Request(i, ag.targetRef, ag.targetPos, true);
+
+        if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) FindPath(i, q);
+        if (ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
+            (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO))
+            ag.topologyOptTime += dt;
+    }
+
+    void FindPath(int i, dtNavMeshQuery& q) {
+        dtCrowdAgent& ag = agents_[i];
+        dtPolyRef path[kMaxPath];
+        int count = 0;
+        const dtStatus status = q.findPath(ag.corridor.getFirstPoly(), ag.targetRef, ag.npos, ag.targetPos,
+                                           &filter_, path, &count, kMaxPath);
+        float target[3];
+        dtVcopy(target, ag.targetPos);
+        bool valid = !dtStatusFailed(status) && count > 0;
+        if (valid && path[count - 1] != ag.targetRef) {
+            // Stops short: aim for the nearest point of the last polygon reached.
+            valid = !dtStatusFailed(q.closestPointOnPoly(path[count - 1], ag.targetPos, target, nullptr));
+        }
+        ag.targetReplanTime = 0.0f;
+        if (!valid) {
+            ag.targetState = DT_CROWDAGENT_TARGET_FAILED;
+            return;
+        }
+        ag.corridor.setCorridor(target, path, count);
+        ag.boundary.reset();
+        ag.partial = path[count - 1] != ag.targetRef;
+        ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+        ExtraOf(i).needCorners = true;
+    }
+
+    // One walker a step looks for a shorter way round: the one that waited longest.
+    void OptimizeTopology() {
+        int best = -1;
+        for (int i : active_) {
+            const dtCrowdAgent& ag = agents_[i];
+            if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+                ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
+                !(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) || ag.topologyOptTime < kTopologyPeriod)
+                continue;
+            if (best < 0 || ag.topologyOptTime > agents_[best].topologyOptTime) best = i;
+        }
+        if (best < 0) return;
+        dtCrowdAgent& ag = agents_[best];
+        ag.corridor.optimizePathTopology(&Query(0), &filter_);
+        ag.topologyOptTime = 0.0f;
+        ExtraOf(best).needCorners = true;
+    }
+
+    // Walls and neighbours nearby, the corners ahead and the velocity the agent would like.
+    void Sense(int i, dtNavMeshQuery& q) {
+        dtCrowdAgent& ag = agents_[i];
+        if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+        const float range = ag.params.collisionQueryRange;
+        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f) ||
+            !ag.boundary.isValid(&q, &filter_))
+            ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, &q, &filter_);
+        FindNeighbours(i);
+
+        if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+            return;
+        Extra& x = ExtraOf(i);
+        const bool nearTurn =
+            ag.ncorners == 0 || dtVdist2DSqr(ag.npos, ag.cornerVerts) < dtSqr(kNearTurn + ag.params.radius);
+        if (x.needCorners || nearTurn || (frame_ + static_cast<unsigned>(i)) % kStagger == 0) {
+            x.needCorners = false;
+            ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                                  DT_CROWDAGENT_MAX_CORNERS, &q, &filter_);
+            if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0)
+                ag.corridor.optimizePathVisibility(&ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3],
+                                                   ag.params.pathOptimizationRange, &q, &filter_);
+        }
+        float dvel[3];
+        SteerDirection(ag, dvel);
+        // Slows down over the last two radii.
+        const float slowDown = ag.params.radius * 2.0f;
+        ag.desiredSpeed = ag.params.maxSpeed;
+        dtVscale(dvel, dvel, ag.desiredSpeed * DistanceToGoal(ag, slowDown) / slowDown);
+        dtVcopy(ag.dvel, dvel);
+    }
+
+    void FindNeighbours(int i) {
+        dtCrowdAgent& ag = agents_[i];
+        constexpr int kMaxIds = 32;
+        unsigned short ids[kMaxIds];
+        const float range = ag.params.collisionQueryRange;
+        const int found = grid_->queryItems(ag.npos[0] - range, ag.npos[2] - range, ag.npos[0] + range,
+                                            ag.npos[2] + range, ids, kMaxIds);
+        int n = 0;
+        for (int k = 0; k < found; ++k) {
+            const int j = ids[k];
+            if (j == i) continue;
+            const dtCrowdAgent& other = agents_[j];
+            float diff[3];
+            dtVsub(diff, ag.npos, other.npos);
+            if (std::fabs(diff[1]) >= (ag.params.height + other.params.height) * 0.5f) continue;
+            diff[1] = 0.0f;
+            const float distSqr = dtVlenSqr(diff);
+            if (distSqr > dtSqr(range)) continue;
+            n = AddNeighbour(j, distSqr, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        }
+        ag.nneis = n;
+    }
+
+    // A safe velocity among neighbours and walls, then this step's move, into the agent's scratch.
+    void Avoid(int i, dtObstacleAvoidanceQuery& avoid, float dt) {
+        dtCrowdAgent& ag = agents_[i];
+        Extra& x = ExtraOf(i);
+        dtVcopy(x.pos[0], ag.npos);
+        dtVcopy(x.vel, ag.vel);
+        if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+        if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+            avoid.reset();
+            for (int k = 0; k < ag.nneis; ++k) {
+                const dtCrowdAgent& nei = agents_[ag.neis[k].idx];
+                avoid.addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
+            }
+            for (int k = 0; k < ag.boundary.getSegmentCount(); ++k) {
+                const float* s = ag.boundary.getSegment(k);
+                if (dtTriArea2D(ag.npos, s, s + 3) < 0.0f) continue;
+                avoid.addSegment(s, s + 3);
+            }
+            avoid.sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                                         &AvoidanceParams(ag.params.obstacleAvoidanceType));
+        } else {
+            dtVcopy(ag.nvel, ag.dvel);
+        }
+        // Turns no faster than its acceleration allows.
+        const float maxDelta = ag.params.maxAcceleration * dt;
+        float dv[3];
+        dtVsub(dv, ag.nvel, ag.vel);
+        const float ds = dtVlen(dv);
+        if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+        dtVadd(x.vel, ag.vel, dv);
+        if (dtVlen(x.vel) > 0.0001f)
+            dtVmad(x.pos[0], ag.npos, x.vel, dt);
+        else
+            Zero(x.vel);
+    }
+
+    // Pushes overlapping agents apart, each by half the overlap (damped), from the previous pass's positions.
+    // The last pass moves the agent along the mesh.
+    void Collide(int i, int pass, dtNavMeshQuery& q) {
+        dtCrowdAgent& ag = agents_[i];
+        Extra& x = ExtraOf(i);
+        const float* from = x.pos[pass % 2];
+        const bool last = pass + 1 == kCollisionPasses;
+        float* to = last ? ag.npos : x.pos[(pass + 1) % 2];
+        if (ag.state != DT_CROWDAGENT_STATE_WALKING) {
+            if (!last) dtVcopy(to, from);
+            return;
+        }
+        if (pass == 0) dtVcopy(ag.vel, x.vel);
+        Zero(ag.disp);
+        float w = 0.0f;
+        for (int k = 0; k < ag.nneis; ++k) {
+            const int j = ag.neis[k].idx;
+            const dtCrowdAgent& nei = agents_[j];
+            const float* other = ExtraOf(j).pos[pass % 2];
+            float diff[3];
+            dtVsub(diff, from, other);
+            diff[1] = 0.0f;
+            const float reach = ag.params.radius + nei.params.radius;
+            float dist = dtVlenSqr(diff);
+            if (dist > dtSqr(reach)) continue;
+            dist = std::sqrt(dist);
+            float pen;
+            if (dist < 0.0001f) {
+                // On top of each other: the two go opposite ways across their desired velocity.
+                if (i > j)
+                    dtVset(diff, -ag.dvel[2], 0.0f, ag.dvel[0]);
+                else
+                    dtVset(diff, ag.dvel[2], 0.0f, -ag.dvel[0]);
+                pen = 0.01f;
+            } else {
+                pen = (1.0f / dist) * ((reach - dist) * 0.5f) * kResolveFactor;
+            }
+            dtVmad(ag.disp, ag.disp, diff, pen);
+            w += 1.0f;
+        }
+        if (w > 0.0001f) dtVscale(ag.disp, ag.disp, 1.0f / w);
+        dtVadd(to, from, ag.disp);
+        if (!last) return;
+        ag.corridor.movePosition(ag.npos, &q, &filter_);
+        dtVcopy(ag.npos, ag.corridor.getPos());
+        if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+            ag.partial = false;
+        }
+    }
+
+    JobSystem& jobs_;
+    int capacity_ = 0;
+    unsigned frame_ = 0;
+    float halfExtents_[3]{};
+    dtQueryFilter filter_;
+    dtObstacleAvoidanceParams avoidance_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS]{};
+    dtProximityGrid* grid_ = nullptr;
+    std::vector<Worker> workers_;
+    std::unique_ptr<dtCrowdAgent[]> agents_;
+    std::vector<Extra> extra_;
+    std::vector<int> active_;
+};
+
+} // namespace
+
+std::unique_ptr<Crowd> MakeOwnCrowd(int capacity, float maxAgentRadius, dtNavMesh* mesh, JobSystem& jobs) {
+    auto crowd = std::make_unique<OwnCrowd>(jobs);
+    if (!crowd->Init(capacity, maxAgentRadius, mesh)) return nullptr;
+    return crowd;
+}
+
+} // namespace Velmora::NavDetail
