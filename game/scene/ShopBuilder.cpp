@@ -72,15 +72,6 @@ void Solid(GameObject& go, glm::vec3 size, glm::vec3 center = glm::vec3(0.0f)) {
     nav.center = center;
 }
 
-Velmora::BoxCollider& Zone(GameObject& go, glm::vec3 size, glm::vec3 center = glm::vec3(0.0f, 1.0f, 0.0f)) {
-    go.layer = ShopLayers::kZones;
-    auto& box = go.AddComponent<Velmora::BoxCollider>();
-    box.size = size;
-    box.center = center;
-    box.isTrigger = true;
-    return box;
-}
-
 // A screen-space UI element anchored at one point of its parent.
 GameObject& UiBox(Velmora::Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
                   glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
@@ -103,6 +94,15 @@ Velmora::Text& Label(GameObject& go, const std::string& text, float size, glm::v
 }
 
 } // namespace
+
+Velmora::BoxCollider& AddZone(GameObject& go, const ShopLayout::Zone& zone, int layer) {
+    go.layer = layer;
+    auto& box = go.AddComponent<Velmora::BoxCollider>();
+    box.size = zone.size;
+    box.center = zone.offset + glm::vec3(0.0f, zone.size.y * 0.5f, 0.0f);
+    box.isTrigger = true;
+    return box;
+}
 
 ShopBuilder::ShopBuilder(Velmora::Scene& scene, const ShopData& data)
     : scene_(scene)
@@ -221,7 +221,7 @@ void ShopBuilder::AddFloor() {
     }
     if (layout_.hasBin) {
         GameObject& bin = Child(scene_, "GarbageBin", nullptr, layout_.binPosition);
-        Zone(bin, {1.6f, 2.0f, 1.6f});
+        AddZone(bin, layout_.zones.bin, ShopLayers::kZones);
         Part(scene_, bin.transform(), "Can", PrimitiveType::Cylinder, {}, {0.7f, 0.9f, 0.7f},
              {0.3f, 0.35f, 0.3f, 1});
         bin.AddComponent<GarbageBin>().productHolder =
@@ -348,7 +348,7 @@ void ShopBuilder::AddMachines() {
     for (const auto& m : layout_.machines) {
         GameObject& go = Child(scene_, m.name, nullptr, m.position);
         go.transform().SetEulerAngles({0.0f, m.yaw, 0.0f});
-        Zone(go, {3.0f, 2.0f, 3.0f}, {0.0f, 1.0f, 0.6f});
+        AddZone(go, layout_.zones.machine, ShopLayers::kZones);
         auto& machine = go.AddComponent<CoffeeDispenserMachine>();
         machine.productPrefab = cupPrefab;
         machine.productionRate = tuning_.machineRate;

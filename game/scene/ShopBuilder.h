@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace Velmora {
+class BoxCollider;
 class GameObject;
 class Scene;
 class Transform;
@@ -66,6 +67,9 @@ private:
 
 // Builds the shop; the data must have come from LoadShopData.
 void BuildCoffeeShop(Velmora::Scene& scene, const ShopData& data);
+
+// A trigger box on `go` as `zone` describes it, `go` on `layer`.
+Velmora::BoxCollider& AddZone(Velmora::GameObject& go, const ShopLayout::Zone& zone, int layer);
 
 // Physics layers of the shop.
 namespace ShopLayers {

@@ -40,14 +40,10 @@ constexpr glm::vec4 kMarkerYellow{1.0f, 0.8f, 0.15f, 1.0f};
 // A counter-like piece facing -z: a solid block with its trigger zone reaching out in front, where the
 // player stands.
 GameObject& Piece(Velmora::Scene& scene, const std::string& name, Transform& parent, glm::vec3 at,
-                  glm::vec4 color) {
+                  glm::vec4 color, const ShopLayout::Zone& zone) {
     GameObject& go = Child(scene, name, &parent);
     go.transform().SetPosition(at);
-    go.layer = ShopLayers::kZones;
-    auto& zone = go.AddComponent<Velmora::BoxCollider>();
-    zone.isTrigger = true;
-    zone.size = {1.0f, 2.0f, 1.6f};
-    zone.center = {0.0f, 1.0f, -0.7f};
+    AddZone(go, zone, ShopLayers::kZones);
     GameObject& block =
         Part(scene, go.transform(), "Block", PrimitiveType::Box, {}, {0.9f, 0.8f, 0.7f}, color);
     auto& solid = block.AddComponent<Velmora::BoxCollider>();
@@ -76,14 +72,16 @@ void ShopBuilder::AddDriveThru() {
     Transform& at = root.transform();
 
     // The packing station: cups onto the counter, packs filled on the table, full ones out on the column.
-    GameObject& counterObject = Piece(scene_, "PackingCounter", at, d.counter, kWood);
+    GameObject& counterObject =
+        Piece(scene_, "PackingCounter", at, d.counter, kWood, layout_.zones.driveThruPiece);
     auto& counter = counterObject.AddComponent<ProductDropArea>();
     counter.productType = ProductTypeEnum::CoffeeCup;
     counter.positionsHolder = &SlotGrid(scene_, counterObject.transform(), "Slots",
                                         {0.0f, layout_.counterTop, 0.0f}, "Slot", 4, 2, 2, {0.4f, 0.3f});
     stats_.Watch(counter);
 
-    GameObject& pickupObject = Piece(scene_, "PackPickup", at, d.pickup, kSteel);
+    GameObject& pickupObject =
+        Piece(scene_, "PackPickup", at, d.pickup, kSteel, layout_.zones.driveThruPiece);
     auto& pickup = pickupObject.AddComponent<ProductPickupArea>();
     pickup.productHolder =
         &Child(scene_, "Column", &pickupObject.transform(), {0.0f, layout_.counterTop, 0.0f}).transform();
@@ -108,7 +106,8 @@ void ShopBuilder::AddDriveThru() {
     Problems(station.Validate());
 
     // The lane: the window counter inside, the road outside, and the pile where the cars pay.
-    GameObject& windowObject = Piece(scene_, "LaneWindow", at, d.window, kMachineRed);
+    GameObject& windowObject =
+        Piece(scene_, "LaneWindow", at, d.window, kMachineRed, layout_.zones.driveThruPiece);
     auto& window = windowObject.AddComponent<ProductDropArea>();
     window.productType = ProductTypeEnum::CoffeeToGo;
     window.positionsHolder = &SlotGrid(scene_, windowObject.transform(), "Slots",
@@ -116,11 +115,7 @@ void ShopBuilder::AddDriveThru() {
 
     // Always present, outside the guarded root, so a restore finds it (an empty pile shows nothing).
     GameObject& pileObject = Child(scene_, d.moneyId, nullptr, d.pile);
-    pileObject.layer = ShopLayers::kZones;
-    auto& pileZone = pileObject.AddComponent<Velmora::BoxCollider>();
-    pileZone.isTrigger = true;
-    pileZone.size = {1.5f, 2.0f, 1.3f};
-    pileZone.center = {0.0f, 1.0f, 0.0f};
+    AddZone(pileObject, layout_.zones.pile, ShopLayers::kZones);
     auto& pile = pileObject.AddComponent<MoneyZone>();
     const MoneyZone* tablePile = scene_.FindObjectOfType<MoneyZone>(true);
     if (!tablePile) throw std::logic_error("the drive-thru's pile needs the tables' bill template");
@@ -208,11 +203,7 @@ void ShopBuilder::AddTutorial() {
         GameObject& marker = Child(scene_, "TutorialMarker" + std::to_string(i), &go.transform());
         marker.transform().SetPosition(m.position);
         marker.SetActive(false); // the manager shows one at a time
-        marker.layer = ShopLayers::kZones;
-        auto& zone = marker.AddComponent<Velmora::BoxCollider>();
-        zone.isTrigger = true;
-        zone.size = {0.8f, 2.0f, 0.8f};
-        zone.center = {0.0f, 1.0f, 0.0f};
+        AddZone(marker, layout_.zones.tutorialMarker, ShopLayers::kZones);
         Part(scene_, marker.transform(), "Ring", PrimitiveType::Cylinder, {0.0f, 0.01f, 0.0f},
              {1.1f, 0.02f, 1.1f}, {kMarkerYellow.r, kMarkerYellow.g, kMarkerYellow.b, 0.6f});
         GameObject& arrow = Child(scene_, "Arrow", &marker.transform(), {0.0f, 2.6f, 0.0f});

@@ -52,15 +52,6 @@ using namespace ShopLooks;
 
 namespace {
 
-Velmora::BoxCollider& Trigger(GameObject& go, glm::vec3 size, int layer) {
-    go.layer = layer;
-    auto& box = go.AddComponent<Velmora::BoxCollider>();
-    box.size = size;
-    box.center = {0.0f, size.y * 0.5f, 0.0f};
-    box.isTrigger = true;
-    return box;
-}
-
 GameObject& WorldCanvas(Velmora::Scene& scene, const std::string& name, Transform& parent, glm::vec3 local,
                         glm::vec2 size) {
     GameObject& go = Child(scene, name, &parent, local);
@@ -176,11 +167,7 @@ void ShopBuilder::AddTables() {
     for (const auto& t : layout_.tables) {
         GameObject& go = Child(scene_, t.id, nullptr, t.position);
         go.transform().SetEulerAngles({0.0f, t.yaw, 0.0f});
-        go.layer = ShopLayers::kZones;
-        auto& zone = go.AddComponent<Velmora::BoxCollider>();
-        zone.size = {3.0f, 2.0f, 2.7f};
-        zone.center = {0.0f, 1.0f, 0.0f};
-        zone.isTrigger = true;
+        AddZone(go, layout_.zones.table, ShopLayers::kZones);
         auto& counter = go.AddComponent<ProductDropArea>();
 
         GameObject& top = Child(scene_, "Top", &go.transform());
@@ -202,8 +189,8 @@ void ShopBuilder::AddTables() {
         for (int i = 0; i < t.seats; ++i) {
             const float side = (i % 2 == 0) ? -1.0f : 1.0f;
             const float along = static_cast<float>(i / 2) * 0.0f;
-            GameObject& seatObject =
-                Child(scene_, "Seat" + std::to_string(i), &go.transform(), {side * 1.25f, 0.0f, along});
+            GameObject& seatObject = Child(scene_, "Seat" + std::to_string(i), &go.transform(),
+                                           {side * layout_.seatDistance, 0.0f, along});
             // A chair: seat, four legs and a back.
             Shape(seatObject, PrimitiveType::Box, {0.55f, 0.08f, 0.55f}, kDarkWood,
                   {side * 0.1f, 0.41f, 0.0f});
@@ -224,7 +211,7 @@ void ShopBuilder::AddTables() {
         const glm::vec3 pilePosition =
             t.position + Velmora::Rotation::Euler({0.0f, t.yaw, 0.0f}) * layout_.tablePile;
         GameObject& pile = Child(scene_, t.moneyId, nullptr, pilePosition);
-        Trigger(pile, {1.5f, 2.0f, 1.3f}, ShopLayers::kZones);
+        AddZone(pile, layout_.zones.pile, ShopLayers::kZones);
         auto& money = pile.AddComponent<MoneyZone>();
         money.moneyPrefab = BillPrefab();
         money.moneyObjectAmount = tuning_.billsPerProduct;
@@ -273,14 +260,14 @@ void ShopBuilder::AddCustomers() {
     stats_.Watch(manager);
 
     GameObject& exit = Child(scene_, "Exit", nullptr, layout_.exit);
-    Trigger(exit, {2.2f, 2.0f, 1.6f}, ShopLayers::kExit);
+    AddZone(exit, layout_.zones.exit, ShopLayers::kExit);
     exit.AddComponent<ExitPosition>();
 }
 
 void ShopBuilder::AddUnlockSpots() {
     for (const auto& s : layout_.unlockSpots) {
         GameObject& go = Child(scene_, s.id, nullptr, s.position);
-        Trigger(go, {1.6f, 2.0f, 1.6f}, ShopLayers::kZones);
+        AddZone(go, layout_.zones.unlockSpot, ShopLayers::kZones);
         auto& spot = go.AddComponent<EntityUnlocker>();
         spot.price = s.price;
         spot.discovered = s.discovered;

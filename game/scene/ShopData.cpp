@@ -46,9 +46,18 @@ void ReadLayout(const DataNode& root, ShopLayout& l) {
     // Within half the floor, or the view's centre would have nowhere to be.
     l.cameraInset = camera.Float("inset", 0.0f, std::min(l.floorSize.x, l.floorSize.y) / 2.0f);
 
-    const DataNode counters = root.Object("counters");
-    l.counterTop = counters.Float("top", 0.1f, 3.0f);
-    l.tablePile = counters.Vec3("tablePile", -10.0f, 10.0f);
+    const DataNode pieces = root.Object("pieces");
+    l.counterTop = pieces.Float("counterTop", 0.1f, 3.0f);
+    l.tablePile = pieces.Vec3("tablePile", -10.0f, 10.0f);
+    l.seatDistance = pieces.Float("seatDistance", 0.3f, 10.0f);
+    const DataNode zones = root.Object("zones");
+    auto zone = [&](const char* key) {
+        const DataNode z = zones.Object(key);
+        return ShopLayout::Zone{z.Vec3("size", 0.1f, 20.0f),
+                                z.Has("offset") ? z.Vec3("offset", -10.0f, 10.0f) : glm::vec3(0.0f)};
+    };
+    l.zones = {zone("machine"), zone("table"), zone("pile"),           zone("unlockSpot"),
+               zone("bin"),     zone("exit"),  zone("driveThruPiece"), zone("tutorialMarker")};
 
     const DataNode machines = root.Array("machines", 1, 32);
     for (std::size_t i = 0; i < machines.size(); ++i) {

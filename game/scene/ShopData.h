@@ -68,6 +68,22 @@ struct ShopLayout {
         float cameraHoldSeconds = 1.0f;
         std::vector<TutorialMarker> markers; // in the order they are shown
     };
+    // A trigger zone: a box `size` wide, standing on the floor, its foot `offset` from its owner's origin.
+    struct Zone {
+        glm::vec3 size{1.0f};
+        glm::vec3 offset{0.0f};
+    };
+    // Where the player (or a worker, a customer) must stand for each kind of piece to notice it.
+    struct Zones {
+        Zone machine{{3.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 0.6f}};
+        Zone table{{3.0f, 2.0f, 2.7f}};
+        Zone pile{{1.5f, 2.0f, 1.3f}};
+        Zone unlockSpot{{1.6f, 2.0f, 1.6f}};
+        Zone bin{{1.6f, 2.0f, 1.6f}};
+        Zone exit{{2.2f, 2.0f, 1.6f}};
+        Zone driveThruPiece{{1.0f, 2.0f, 1.6f}, {0.0f, 0.0f, -0.7f}}; // reaching out in front of it
+        Zone tutorialMarker{{0.8f, 2.0f, 0.8f}};
+    };
     struct Binding {
         std::string publisher, event, target, operation;
     };
@@ -99,6 +115,8 @@ struct ShopLayout {
     float cameraInset = 3.5f;                // the view's centre keeps this far inside the floor's edge
     float counterTop = 0.82f;                // height above a counter's base at which its top holds items
     glm::vec3 tablePile{0.0f, 0.0f, -1.85f}; // where a table's bills pile up, in the table's frame
+    float seatDistance = 1.25f;              // from a table's centre to its seats, on both long sides
+    Zones zones;
     std::vector<Machine> machines;
     std::vector<Table> tables;
     std::vector<UnlockSpot> unlockSpots;

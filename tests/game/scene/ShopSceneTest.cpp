@@ -116,8 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     j["floor"]["color"] = {0.9, 0.8, 0.7};
                 },
                 "/floor/color", "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got [0.9,0.8,0.7]"},
-        BadData{"CounterTopOutOfRange", "layout.json", [](json& j) { j["counters"]["top"] = 0; },
-                "/counters/top", "from 0.1 to 3, got 0"},
+        BadData{"CounterTopOutOfRange", "layout.json", [](json& j) { j["pieces"]["counterTop"] = 0; },
+                "/pieces/counterTop", "from 0.1 to 3, got 0"},
+        BadData{"FlatZone", "layout.json", [](json& j) { j["zones"]["pile"]["size"][1] = 0; },
+                "/zones/pile/size/1", "from 0.1 to 20, got 0"},
         BadData{"InsetPastTheFloorsMiddle", "layout.json", [](json& j) { j["camera"]["inset"] = 11; },
                 "/camera/inset", "from 0 to 10, got 11"},
         BadData{"TooManyWaypoints", "layout.json",
