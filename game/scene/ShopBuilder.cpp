@@ -383,6 +383,14 @@ void ShopBuilder::AddMachines() {
         const int columns = std::max(1, (m.slots + 1) / 2);
         machine.productPositionsHolder = &SlotGrid(scene_, go.transform(), "Output", {0.0f, 0.62f, 0.55f},
                                                    "Slot", m.slots, columns, 2, {0.32f, 0.3f});
+        // Where the cups come from stays on screen.
+        if (auto* camera = scene_.FindObjectOfType<FollowCamera>()) {
+            const auto parts = go.GetComponentsInChildren<Velmora::Renderer>();
+            Velmora::Bounds box = parts.empty() ? Velmora::Bounds{m.position, {}} : parts.front()->bounds();
+            for (const Velmora::Renderer* r : parts)
+                box.Encapsulate(r->bounds());
+            camera->KeepInView(box);
+        }
     }
 }
 

@@ -1,0 +1,135 @@
+#include "game/camera/FollowCamera.h"
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/player/PlayerController.h"
+#include "game/scene/CoffeeShopScenes.h"
+#include "game/scene/ShopData.h"
+#include "game/stations/CoffeeDispenserMachine.h"
+#include "support/SceneFixture.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The shop as built from its data, with the camera snapped behind wherever the test puts the player.
+struct Shop {
+    Velmora::Testing::TempDir dir;
+    std::unique_ptr<Velmora::Platform> platform;
+    ShopData data = LoadShopData(std::filesystem::path(COFFEE_ASSETS_DIR) / "shop");
+    FollowCamera* follow = nullptr;
+    Velmora::Camera* camera = nullptr;
+    Velmora::Transform* player = nullptr;
+
+    Shop() {
+        Velmora::PlatformOptions o;
+        o.dataPath = dir.path();
+        platform = std::make_unique<Velmora::Platform>(std::move(o));
+        RegisterCoffeeShopScenes(*platform, COFFEE_ASSETS_DIR);
+        platform->scenes().LoadScene(0);
+        Velmora::Scene& scene = *platform->scenes().activeScene();
+        follow = scene.FindObjectOfType<FollowCamera>();
+        camera = follow->GetComponent<Velmora::Camera>();
+        player = &scene.FindObjectOfType<PlayerController>()->transform();
+    }
+    void PlayerAt(glm::vec3 p) {
+        player->SetPosition(p);
+        follow->Snap();
+    }
+    glm::vec3 Viewport(glm::vec3 world) const { return camera->WorldToViewportPoint(world); }
+    glm::vec3 PlayerMiddle() const { return Viewport(player->position() + glm::vec3(0.0f, 1.0f, 0.0f)); }
+    // Corners of the machines' parts that fall outside the screen.
+    int MachineCornersOff() const {
+        int off = 0;
+        for (const auto* machine :
+             platform->scenes().activeScene()->FindObjectsOfType<CoffeeDispenserMachine>())
+            for (const auto* part : machine->GetComponentsInChildren<Velmora::Renderer>()) {
+                const Velmora::Bounds b = part->bounds();
+                for (int c = 0; c < 8; ++c) {
+                    const glm::vec3 s((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f, (c & 4) ? 1.0f : -1.0f);
+                    const glm::vec3 v = Viewport(b.center + b.extents * s);
+                    off += v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f;
+                }
+            }
+        return off;
+    }
+    // Where the player works in the shop: the tables and their unlock spots, the tutorial's marks, the bin
+    // and the start. (The drive-thru's corner is too far from the machines to show both.)
+    std::vector<glm::vec3> WorkSpots() const {
+        std::vector<glm::vec3> spots{data.layout.binPosition, data.layout.playerPosition};
+        for (const auto& t : data.layout.tables)
+            spots.push_back(t.position);
+        for (const auto& u : data.layout.unlockSpots)
+            if (u.table >= 0) spots.push_back(u.position);
+        for (const auto& m : data.layout.tutorial.markers)
+            spots.push_back(m.position);
+        return spots;
+    }
+};
+
+TEST(FollowCamera, KeepsEveryMachineOnScreenWhereverThePlayerWorks) {
+    Shop shop;
+    for (const glm::vec3 spot : shop.WorkSpots()) {
+        shop.PlayerAt(spot);
+        EXPECT_EQ(shop.MachineCornersOff(), 0) << "player at " << spot.x << ", " << spot.z;
+        const glm::vec3 v = shop.PlayerMiddle();
+        EXPECT_TRUE(v.x >= 0.15f && v.x <= 0.85f && v.y >= 0.12f && v.y <= 0.8f) << v.x << ", " << v.y;
+    }
+}
+
+TEST(FollowCamera, FollowsPlainlyWhileTheMachinesAreInView) {
+    Shop shop;
+    shop.PlayerAt(shop.data.layout.playerPosition);
+    const glm::vec3 plain =
+        shop.player->position() - shop.camera->transform().forward() * shop.follow->distance;
+    EXPECT_LT(glm::distance(shop.camera->transform().position(), plain), 1e-3f);
+}
+
+// By the drive-thru and in the offices both cannot fit: the player keeps its place on screen and the view
+// leans as far toward the machines as that allows.
+TEST(FollowCamera, FarFromTheMachinesLeansTowardThemKeepingThePlayer) {
+    Shop shop;
+    const auto& d = shop.data.layout.driveThru;
+    std::vector<glm::vec3> far{d.window, d.pile, d.counter};
+    for (const auto& area : shop.data.layout.reserved)
+        far.push_back(area.center);
+    for (const glm::vec3 spot : far) {
+        shop.PlayerAt(spot);
+        const int leaning = shop.MachineCornersOff();
+        const glm::vec3 v = shop.PlayerMiddle();
+        EXPECT_TRUE(v.x >= 0.15f && v.x <= 0.85f && v.y >= 0.12f && v.y <= 0.8f) << v.x << ", " << v.y;
+        const std::vector<glm::vec3> kept = std::exchange(shop.follow->keepInView, {});
+        shop.follow->Snap();
+        EXPECT_LT(leaning, shop.MachineCornersOff()) << "player at " << spot.x << ", " << spot.z;
+        shop.follow->keepInView = kept;
+    }
+}
+
+// Walking across the whole floor in small steps, the view never leaps (a leap reads as a jitter or a cut).
+TEST(FollowCamera, TheViewMovesSmoothlyWhereverThePlayerWalks) {
+    Shop shop;
+    const glm::vec2 half = shop.data.layout.floorSize * 0.5f - 0.5f;
+    constexpr float kStep = 0.05f;
+    float steepest = 0.0f;
+    for (int axis = 0; axis < 2; ++axis)
+        for (float across = -half[1 - axis]; across <= half[1 - axis]; across += 2.0f) {
+            glm::vec3 last{0.0f};
+            for (float along = -half[axis]; along <= half[axis]; along += kStep) {
+                glm::vec3 p{0.0f};
+                p[axis * 2] = along;
+                p[2 - axis * 2] = across;
+                shop.player->SetPosition(p);
+                const glm::vec3 goal = shop.follow->Goal();
+                if (along > -half[axis]) steepest = std::max(steepest, glm::distance(goal, last) / kStep);
+                last = goal;
+            }
+        }
+    EXPECT_LT(steepest, 4.0f);
+}
+
+} // namespace
