@@ -11,6 +11,9 @@ class Object;
 struct Handle {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
+    // Index and generation as one number, for sets and maps keyed by object; FromKey undoes it.
+    std::uint64_t key() const { return (std::uint64_t(index) << 32) | generation; }
+    static Handle FromKey(std::uint64_t key) { return {std::uint32_t(key >> 32), std::uint32_t(key)}; }
     friend bool operator==(Handle, Handle) = default;
 };
 

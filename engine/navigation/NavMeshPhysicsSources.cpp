@@ -30,8 +30,7 @@ void UsePhysicsColliders(NavMesh& navMesh, NavMeshPhysicsOptions options) {
             s.halfExtents = glm::abs(box->size * t.lossyScale()) * 0.5f;
             s.rotation = t.rotation();
             // Tagged apart from NavMeshSource keys (which use plain object handles).
-            const Handle h = box->handle();
-            s.key = (1ull << 63) | (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+            s.key = (1ull << 63) | box->handle().key();
             out.push_back(s);
         }
     });

@@ -12,8 +12,7 @@ NavMeshBuildSource NavMeshSource::ToBuildSource() const {
     s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
     s.rotation = t.rotation();
     s.kind = kind;
-    const Handle h = handle();
-    s.key = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+    s.key = handle().key();
     return s;
 }
 

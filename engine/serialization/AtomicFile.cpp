@@ -104,17 +104,22 @@ std::vector<std::filesystem::path> RemoveLeftoverTemporaries(const std::filesyst
 }
 
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::size_t limit) {
+    auto fail = [&](const std::string& problem) { return Error{0, path.string() + ": " + problem}; };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return SystemError("cannot open", path, errno);
+    if (fd < 0)
+        return fail(errno == ENOENT ? std::string("there is no such file")
+                                    : std::string("cannot open: ") + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
-        return Error{0, path.string() + ": not a regular file"};
+        return fail(folder ? "expected a file, got a directory"
+                           : "expected a regular file, got a device, pipe or socket");
     }
     if (static_cast<std::uint64_t>(st.st_size) > limit) {
         ::close(fd);
-        return Error{0, path.string() + ": " + std::to_string(st.st_size) +
-                            " bytes, more than the limit of " + std::to_string(limit)};
+        return fail("expected at most " + std::to_string(limit) + " bytes, got " +
+                    std::to_string(st.st_size));
     }
     std::vector<std::uint8_t> out(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
@@ -124,7 +129,7 @@ Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& pat
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            return SystemError("cannot read", path, err);
+            return fail(std::string("cannot read: ") + std::strerror(err));
         }
         if (n == 0) break; // the file shrank while read
         got += static_cast<std::size_t>(n);

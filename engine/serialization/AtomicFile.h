@@ -27,9 +27,9 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
 // those of processes still running, which may be writing now. Returns the paths it removed.
 std::vector<std::filesystem::path> RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 
-// The whole of a regular file of at most `limit` bytes; an error names the path and the reason. A device,
-// pipe or directory is refused before anything is read from it (reading /dev/zero never ends), and so is a
-// file above the limit.
+// The whole of a regular file of at most `limit` bytes; an error reads "<path>: <reason>". A device, pipe or
+// directory is refused before anything is read from it (reading /dev/zero never ends), and so is a file above
+// the limit.
 inline constexpr std::size_t kMaxReadBytes = 64u << 20; // the decoder's input limit
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                 std::size_t limit = kMaxReadBytes);

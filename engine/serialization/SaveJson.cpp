@@ -1,5 +1,6 @@
 #include "engine/serialization/SaveJson.h"
 
+#include "engine/serialization/JsonPointer.h"
 #include "engine/serialization/SaveDocumentMapping.h"
 
 #include <charconv>
@@ -99,27 +100,6 @@ Json RecordToJson(const Record& rec) {
     return j;
 }
 
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// JSON pointer of `key` under `base`.
-std::string Child(const std::string& base, const std::string& key) {
-    std::string out = base;
-    out.push_back('/');
-    out.append(Escape(key));
-    return out;
-}
-
 class JsonReader {
 public:
     explicit JsonReader(const RecordRegistry& registry)
@@ -129,7 +109,7 @@ public:
         if (!j.is_object()) return Fail("", "expected an object of entities");
         SaveDocument doc;
         for (const auto& [entity, components] : j.items()) {
-            const std::string epath = Child("", entity);
+            const std::string epath = JsonPointerChild("", entity);
             EntityState& state = doc[entity];
             // An entity that is not a map is written back as it was read.
             if (components.is_null()) {
@@ -145,7 +125,7 @@ public:
             if (!components.is_object())
                 return Fail(epath, "expected an object of component states, null or {\"$opaque\": ...}");
             for (const auto& [type, value] : components.items()) {
-                auto s = State(value, Child(epath, type));
+                auto s = State(value, JsonPointerChild(epath, type));
                 if (!s) return s.error();
                 state.emplace(type, std::move(*s));
             }
@@ -185,7 +165,7 @@ private:
                 else if (v[i].is_string())
                     list.items.emplace_back(v[i].template get<std::string>());
                 else
-                    return Fail(Child(path, std::to_string(i)), "expected a string or null");
+                    return Fail(JsonPointerChild(path, std::to_string(i)), "expected a string or null");
             }
             return StateValue{std::move(list)};
         }
@@ -246,9 +226,9 @@ private:
         for (const auto& [key, _] : v.items())
             if (key != "$type" && std::none_of(type->members.begin(), type->members.end(),
                                                [&](const MemberInfo& m) { return m.name == key; }))
-                return Fail(Child(path, key), "'" + rec.typeName + "' has no field '" + key + "'");
+                return Fail(JsonPointerChild(path, key), "'" + rec.typeName + "' has no field '" + key + "'");
         for (const MemberInfo& m : type->members) {
-            const std::string fpath = Child(path, m.name);
+            const std::string fpath = JsonPointerChild(path, m.name);
             if (!v.contains(m.name)) return Fail(fpath, "missing field");
             const auto& f = v[m.name];
             FieldValue fv = nullptr;

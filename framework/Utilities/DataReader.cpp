@@ -1,11 +1,11 @@
 #include "framework/Utilities/DataReader.h"
 
+#include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/JsonPointer.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 // Data files are hand-written and small; anything far larger is not one.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 std::string Describe(const json& v) {
     std::string text = v.dump();
@@ -27,20 +27,6 @@ std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
     return text;
-}
-
-// A member name as one step of a JSON pointer.
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
 }
 
 std::string Where(const std::string& pointer) {
@@ -113,25 +99,16 @@ json ParseData(std::string_view text, const std::string& source) {
 }
 
 json ReadDataFile(const std::filesystem::path& path, const DataOverrides& overrides) {
-    namespace fs = std::filesystem;
     const std::string file = path.string();
-    auto fail = [&](const std::string& problem) { throw DataError(file, "", problem); };
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) fail("cannot be read: there is no such file");
-    if (ec) fail("cannot be read: " + ec.message());
-    if (fs::is_directory(status)) fail("expected a file, got a directory");
-    if (!fs::is_regular_file(status)) fail("expected a regular file, got a device, pipe or socket");
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) fail("cannot be read: " + ec.message());
-    if (size > kMaxFileBytes)
-        fail("expected at most " + std::to_string(kMaxFileBytes) + " bytes, got " + std::to_string(size));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(std::string("cannot be opened: ") + std::strerror(errno));
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() != static_cast<std::streamsize>(text.size())) fail("cannot be read to its end");
-    json document = ParseData(text, file);
+    auto bytes = Serialization::ReadFileBytes(path, kMaxFileBytes);
+    if (!bytes) {
+        // The reader's message starts with the path, which the DataError already names.
+        std::string problem = bytes.error().message;
+        if (problem.starts_with(file + ": ")) problem.erase(0, file.size() + 2);
+        throw DataError(file, "", problem);
+    }
+    json document =
+        ParseData(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
     for (const DataOverride& change : overrides)
         if (change.Matches(file)) ApplyDataOverride(document, file, change);
     return document;
@@ -147,7 +124,7 @@ void DataNode::Fail(const std::string& problem) const {
 }
 
 void DataNode::FailAt(const std::string& key, const std::string& problem) const {
-    throw DataError(file_, pointer_ + "/" + Escape(key), problem);
+    throw DataError(file_, Serialization::JsonPointerChild(pointer_, key), problem);
 }
 
 void DataNode::Expected(const std::string& what) const {
@@ -162,7 +139,7 @@ DataNode DataNode::Member(const std::string& key) const {
     if (!value_->is_object()) Expected("an object with the member \"" + key + "\"");
     auto it = value_->find(key);
     if (it == value_->end()) FailAt(key, "missing");
-    return DataNode(*it, file_, pointer_ + "/" + Escape(key));
+    return DataNode(*it, file_, Serialization::JsonPointerChild(pointer_, key));
 }
 
 DataNode DataNode::Object(const std::string& key) const {
@@ -281,10 +258,6 @@ float DataNode::FloatOr(const std::string& key, float fallback, float min, float
 
 int DataNode::Int(const std::string& key, int min, int max) const {
     return Member(key).AsInt(min, max);
-}
-
-int DataNode::IntOr(const std::string& key, int fallback, int min, int max) const {
-    return Has(key) ? Int(key, min, max) : fallback;
 }
 
 bool DataNode::Bool(const std::string& key) const {

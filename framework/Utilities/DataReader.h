@@ -78,7 +78,6 @@ public:
     float Float(const std::string& key, float min, float max) const;
     float FloatOr(const std::string& key, float fallback, float min, float max) const;
     int Int(const std::string& key, int min, int max) const;
-    int IntOr(const std::string& key, int fallback, int min, int max) const;
     bool Bool(const std::string& key) const;
     bool BoolOr(const std::string& key, bool fallback) const;
     std::string String(const std::string& key) const;                              // non-empty

@@ -5,19 +5,19 @@
 #include "game/progression/StaffManager.h"
 
 Velmora::Serialization::Record OfficeHRUI::OfficeHRData::ToRecord() const {
-    return {kTypeName,
-            {{"currentSpeedUpgradeIndex", currentSpeedUpgradeIndex},
-             {"currentCapacityUpgradeIndex", currentCapacityUpgradeIndex},
-             {"currentCountUpgradeIndex", currentCountUpgradeIndex}}};
+    return LevelsRecord(
+        kTypeName, kFields,
+        std::array{currentSpeedUpgradeIndex, currentCapacityUpgradeIndex, currentCountUpgradeIndex});
 }
 
 OfficeHRUI::OfficeHRUI()
     : UpgradePanel(OfficeHRData::kTypeName, true) {}
 
 std::vector<UpgradePanel::Track> OfficeHRUI::Tracks() {
-    return {{&speedUpgrade, &currentSpeedUpgradeIndex_, "currentSpeedUpgradeIndex"},
-            {&capacityUpgrade, &currentCapacityUpgradeIndex_, "currentCapacityUpgradeIndex"},
-            {&countUpgrade, &currentCountUpgradeIndex_, "currentCountUpgradeIndex"}};
+    const auto& fields = OfficeHRData::kFields;
+    return {{&speedUpgrade, &currentSpeedUpgradeIndex_, fields[kSpeed]},
+            {&capacityUpgrade, &currentCapacityUpgradeIndex_, fields[kCapacity]},
+            {&countUpgrade, &currentCountUpgradeIndex_, fields[kCount]}};
 }
 
 void OfficeHRUI::FindCollaborators() {

@@ -4,6 +4,7 @@
 #include "engine/serialization/SaveDocument.h"
 #include "game/progression/UpgradePanel.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ class OfficeHRUI : public UpgradePanel {
 public:
     struct OfficeHRData {
         static constexpr const char* kTypeName = "OfficeHRUI+OfficeHRData";
+        // The saved fields, in track order.
+        static constexpr std::array<const char*, 3> kFields{
+            "currentSpeedUpgradeIndex", "currentCapacityUpgradeIndex", "currentCountUpgradeIndex"};
         std::int32_t currentSpeedUpgradeIndex = 0;
         std::int32_t currentCapacityUpgradeIndex = 0;
         std::int32_t currentCountUpgradeIndex = 0;

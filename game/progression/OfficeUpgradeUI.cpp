@@ -7,19 +7,19 @@
 #include "game/workers/WorkerPlayer.h"
 
 Velmora::Serialization::Record OfficeUpgradeUI::OfficeUpgradeData::ToRecord() const {
-    return {kTypeName,
-            {{"currentSpeedUpgradeIndex", currentSpeedUpgradeIndex},
-             {"currentCapacityUpgradeIndex", currentCapacityUpgradeIndex},
-             {"currentPriceUpgradeIndex", currentPriceUpgradeIndex}}};
+    return LevelsRecord(
+        kTypeName, kFields,
+        std::array{currentSpeedUpgradeIndex, currentCapacityUpgradeIndex, currentPriceUpgradeIndex});
 }
 
 OfficeUpgradeUI::OfficeUpgradeUI()
     : UpgradePanel(OfficeUpgradeData::kTypeName, false) {}
 
 std::vector<UpgradePanel::Track> OfficeUpgradeUI::Tracks() {
-    return {{&speedUpgrade, &currentSpeedUpgradeIndex_, "currentSpeedUpgradeIndex"},
-            {&capacityUpgrade, &currentCapacityUpgradeIndex_, "currentCapacityUpgradeIndex"},
-            {&priceUpgrade, &currentPriceUpgradeIndex_, "currentPriceUpgradeIndex"}};
+    const auto& fields = OfficeUpgradeData::kFields;
+    return {{&speedUpgrade, &currentSpeedUpgradeIndex_, fields[kSpeed]},
+            {&capacityUpgrade, &currentCapacityUpgradeIndex_, fields[kCapacity]},
+            {&priceUpgrade, &currentPriceUpgradeIndex_, fields[kPrice]}};
 }
 
 void OfficeUpgradeUI::FindCollaborators() {

@@ -4,6 +4,7 @@
 #include "engine/serialization/SaveDocument.h"
 #include "game/progression/UpgradePanel.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ class OfficeUpgradeUI : public UpgradePanel {
 public:
     struct OfficeUpgradeData {
         static constexpr const char* kTypeName = "OfficeUpgradeUI+OfficeUpgradeData";
+        // The saved fields, in track order.
+        static constexpr std::array<const char*, 3> kFields{
+            "currentSpeedUpgradeIndex", "currentCapacityUpgradeIndex", "currentPriceUpgradeIndex"};
         std::int32_t currentSpeedUpgradeIndex = 0;
         std::int32_t currentCapacityUpgradeIndex = 0;
         std::int32_t currentPriceUpgradeIndex = 0;

@@ -72,11 +72,23 @@ std::string UpgradePanel::Owner() const {
     return std::string(SaveKey()) + " on '" + gameObject().name + "'";
 }
 
-Velmora::Serialization::StateValue UpgradePanel::CaptureState() {
-    Velmora::Serialization::Record record{recordType_, {}};
-    for (const Track& t : Tracks())
-        record.fields.push_back({t.saveField, *t.level});
+Velmora::Serialization::Record UpgradePanel::LevelsRecord(const char* recordType,
+                                                          std::span<const char* const> fields,
+                                                          std::span<const std::int32_t> levels) {
+    Velmora::Serialization::Record record{recordType, {}};
+    for (std::size_t k = 0; k < fields.size() && k < levels.size(); ++k)
+        record.fields.push_back({fields[k], levels[k]});
     return record;
+}
+
+Velmora::Serialization::StateValue UpgradePanel::CaptureState() {
+    std::vector<const char*> fields;
+    std::vector<std::int32_t> levels;
+    for (const Track& t : Tracks()) {
+        fields.push_back(t.saveField);
+        levels.push_back(*t.level);
+    }
+    return LevelsRecord(recordType_, fields, levels);
 }
 
 void UpgradePanel::RestoreState(const Velmora::Serialization::StateValue& state) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ protected:
         std::int32_t* level;
         const char* saveField;
     };
+
+    // The saved record of type `recordType`: levels[k] under fields[k], in track order.
+    static Velmora::Serialization::Record LevelsRecord(const char* recordType,
+                                                       std::span<const char* const> fields,
+                                                       std::span<const std::int32_t> levels);
 
     // `recordType`: the saved record's type name. With `checksRequiredUnlocks`, a level whose required unlock
     // spot is unpaid shows locked; without it every level counts as available.

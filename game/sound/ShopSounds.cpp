@@ -20,10 +20,6 @@
 
 namespace {
 
-std::uint64_t Key(const Velmora::Object& o) {
-    return (std::uint64_t(o.handle().index) << 32) | o.handle().generation;
-}
-
 float Semitones(int n) {
     return std::pow(2.0f, static_cast<float>(n) / 12.0f);
 }
@@ -37,11 +33,8 @@ void ShopSounds::Play(const std::string& clip, float volume, float pitch) {
 int ShopSounds::Levels() const {
     // Hiring raises the HR office's count level too: that one is heard as a hire.
     int levels = 0;
-    if (const OfficeHRUI* hr = hr_.Get())
-        levels += hr->currentSpeedUpgradeIndex() + hr->currentCapacityUpgradeIndex();
-    if (const OfficeUpgradeUI* up = office_.Get())
-        levels += up->currentSpeedUpgradeIndex() + up->currentCapacityUpgradeIndex() +
-                  up->currentPriceUpgradeIndex();
+    if (OfficeHRUI* hr = hr_.Get()) levels += hr->LevelsBought() - hr->currentCountUpgradeIndex();
+    if (OfficeUpgradeUI* up = office_.Get()) levels += up->LevelsBought();
     return levels;
 }
 
@@ -74,7 +67,7 @@ void ShopSounds::Begin() {
     WatchUnlockers();
     WatchMachines();
     for (CustomerAngryUI* bubble : scene_.FindObjectsOfType<CustomerAngryUI>())
-        angrySince_[Key(*bubble)] = scene_.time.time; // already cross: not news
+        angrySince_[bubble->handle().key()] = scene_.time.time; // already cross: not news
 }
 
 bool ShopSounds::WatchUnlockers() {
@@ -142,7 +135,7 @@ void ShopSounds::WatchAngry(double now) {
     nextAngryScan_ = now + angryScanInterval;
     std::map<std::uint64_t, double> shown;
     for (CustomerAngryUI* bubble : scene_.FindObjectsOfType<CustomerAngryUI>()) {
-        const std::uint64_t key = Key(*bubble);
+        const std::uint64_t key = bubble->handle().key();
         const auto it = angrySince_.find(key);
         double sounded = it != angrySince_.end() ? it->second : -1e9;
         if (it == angrySince_.end() && now - lastAngry_ >= angryInterval) {

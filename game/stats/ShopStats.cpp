@@ -14,11 +14,8 @@
 #include <cmath>
 
 namespace {
-std::uint64_t Key(const Velmora::Object& o) {
-    return (std::uint64_t(o.handle().index) << 32) | o.handle().generation;
-}
 bool IsGone(std::uint64_t key) {
-    return Velmora::Object::Resolve({std::uint32_t(key >> 32), std::uint32_t(key)}) == nullptr;
+    return Velmora::Object::Resolve(Velmora::Handle::FromKey(key)) == nullptr;
 }
 // Keys of objects that left without saying so (a customer gone while seated, a sold cup) would stay for good.
 // A dead object's key never comes back (its handle's generation has moved on), so dropping them changes no
@@ -61,7 +58,7 @@ void ShopStats::ScanCustomers() {
     for (const auto& ref : manager->customers) {
         const Customer* c = ref.Get();
         if (!c) continue;
-        const std::uint64_t key = Key(*c);
+        const std::uint64_t key = c->handle().key();
         if (!c->isSitting) {
             useTimers_.erase(key);
             continue;
@@ -100,7 +97,7 @@ void ShopStats::ScanCounters() {
         if (!counter) continue;
         for (const auto& cup : counter->products) {
             const BaseProduct* p = cup.Get();
-            if (!p || !seenOnCounters_.insert(Key(*p)).second) continue;
+            if (!p || !seenOnCounters_.insert(p->handle().key()).second) continue;
             ++summary_.cupsServed;
             if (!summary_.firstServedAt) summary_.firstServedAt = Now();
         }
@@ -138,7 +135,7 @@ void ShopStats::EndOfFrame(Velmora::Scene&) {
         for (const auto& ref : counters_)
             if (const ProductDropArea* counter = ref.Get())
                 for (const auto& cup : counter->products)
-                    if (const BaseProduct* p = cup.Get()) seenOnCounters_.insert(Key(*p));
+                    if (const BaseProduct* p = cup.Get()) seenOnCounters_.insert(p->handle().key());
     }
     ScanCounters();
     ScanCustomers();

@@ -42,12 +42,12 @@ TEST_F(SaveCommandsTest, DumpAndCheckRefuseWhatIsNoRegularSaveFileAtOnce) {
         fs::path file;
         const char* message;
     } cases[] = {
-        {"/dev/zero", "not a regular file"},
-        {"/dev/urandom", "not a regular file"},
-        {dir_, "not a regular file"},
-        {fifo, "not a regular file"},
-        {big, "more than the limit"},
-        {dir_ / "missing.sav", "cannot open"},
+        {"/dev/zero", "expected a regular file, got a device"},
+        {"/dev/urandom", "expected a regular file, got a device"},
+        {dir_, "expected a file, got a directory"},
+        {fifo, "expected a regular file, got a device, pipe"},
+        {big, "expected at most 67108864 bytes"},
+        {dir_ / "missing.sav", "missing.sav: there is no such file"},
         {Write("empty.sav", ""), "holds no save"},
     };
     for (const auto& c : cases) {

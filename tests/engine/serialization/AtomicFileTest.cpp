@@ -76,10 +76,11 @@ TEST_F(AtomicFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
     ASSERT_EQ(::mkfifo((dir_ / "pipe.sav").c_str(), 0600), 0);
     fs::create_directories(dir_ / "folder.sav");
     ASSERT_TRUE(WriteFileAtomically(dir_ / "big.sav", std::vector<std::uint8_t>(100, 1)).ok());
-    for (const char* name : {"pipe.sav", "folder.sav"}) {
+    for (const auto& [name, got] : {std::pair{"pipe.sav", "got a device, pipe or socket"},
+                                    std::pair{"folder.sav", "got a directory"}}) {
         auto r = ReadFileBytes(dir_ / name);
         ASSERT_FALSE(r.ok()) << name;
-        EXPECT_NE(r.error().message.find("not a regular file"), std::string::npos) << r.error().message;
+        EXPECT_NE(r.error().message.find(got), std::string::npos) << r.error().message;
     }
     EXPECT_FALSE(ReadFileBytes("/dev/zero").ok());
     EXPECT_FALSE(ReadFileBytes(dir_ / "big.sav", 99).ok());

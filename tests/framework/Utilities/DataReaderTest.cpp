@@ -54,7 +54,7 @@ TEST(DataReaderTest, ValuesOutOfKindOrRangeAreNamedByPointerValueAndRange) {
     const DataNode ok(good, "d.json");
     EXPECT_EQ(ok.Color("c"), glm::vec4(1.0f, 0.0f, 0.0f, 128.0f / 255.0f));
     EXPECT_EQ(ok.ColorOr("none", glm::vec4(0.5f)), glm::vec4(0.5f));
-    EXPECT_EQ(ok.IntOr("n", 1, 0, 9), 7);
+    EXPECT_EQ(ok.Int("n", 0, 9), 7);
 }
 
 TEST(DataReaderTest, EveryFailureToReadAFileIsADataErrorNamingIt) {
@@ -72,7 +72,7 @@ TEST(DataReaderTest, EveryFailureToReadAFileIsADataErrorNamingIt) {
         fs::path file;
         const char* message;
     } cases[] = {
-        {dir.path() / "none.json", "none.json: top level: cannot be read: there is no such file"},
+        {dir.path() / "none.json", "none.json: top level: there is no such file"},
         {folder, "folder.json: top level: expected a file, got a directory"},
         {"/dev/zero", "/dev/zero: top level: expected a regular file"},
         {huge, "huge.json: top level: expected at most 16777216 bytes, got 17825792"},
