@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace CoffeeShop {
 namespace {
@@ -199,8 +200,14 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         Velmora::Log::Error(e.what());
         return 2;
     }
-    Window::GlRenderer renderer(window->gles());
-    StartupReport::Mark("3D shaders");
+    // Made when the first frame with something in 3D needs it, or once the first frame shows: the loading
+    // screen is all UI and goes up without waiting for the 3D shaders.
+    std::optional<Window::GlRenderer> renderer;
+    auto makeRenderer = [&] {
+        if (renderer) return;
+        renderer.emplace(window->gles());
+        StartupReport::Mark("3D shaders");
+    };
     Window::SceneView sceneView;
     EventRouter router(platform, *window);
     Window::ViewSetup view;
@@ -209,7 +216,11 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     auto render = [&](Velmora::Scene& scene, float dt) {
         const float shake = options.shake ? options.shake(kStep) : 0.0f;
         sceneView.Build(scene, window->width(), window->height(), shake, view, items);
-        renderer.Draw(view, items, window->width(), window->height());
+        if (!items.empty()) makeRenderer();
+        if (renderer)
+            renderer->Draw(view, items, window->width(), window->height());
+        else
+            window->Clear(view.clearColor);
         window->BeginUi();
         if (options.drawUi) options.drawUi(scene);
         Ui::DrawNotices(platform.notices(), static_cast<float>(window->width()), dt);
@@ -246,6 +257,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     auto last = Clock::now();
     double lag = 0.0;
     bool open = true;
+    bool shown = false; // a frame is on screen
     while (open && !platform.application().quitRequested()) {
         // Input and panels run between frames: a load they ask for waits for the next frame.
         auto deferral = platform.scenes().DeferLoads();
@@ -280,12 +292,18 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
             router.screenshotRequested = false;
             PlayerScreenshot(platform, *window);
         }
-        if (options.quitAfterFirstFrame) StartupReport::Mark("first frame drawn");
+        const bool first = !shown;
+        if (first) StartupReport::Mark("first frame drawn");
         window->Present();
-        if (options.quitAfterFirstFrame) {
+        shown = true;
+        if (first) {
             StartupReport::Mark("first frame shown");
-            StartupReport::Print();
-            break;
+            if (options.quitAfterFirstFrame) {
+                StartupReport::Print();
+                break;
+            }
+            if (options.afterFirstFrame) options.afterFirstFrame();
+            makeRenderer();
         }
         const double spare = kStep - std::chrono::duration<double>(Clock::now() - now).count();
         if (spare > 0.002) SDL_Delay(static_cast<Uint32>(spare * 1000.0) - 1);

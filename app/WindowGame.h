@@ -25,6 +25,8 @@ struct WindowGameOptions {
     std::function<float(float dt)> shake;
     // Draws the HUD and panels with ImGui after the 3D view.
     std::function<void(Velmora::Scene&)> drawUi;
+    // Called once the first frame is on screen (the window's start waits for nothing else).
+    std::function<void()> afterFirstFrame;
     // Return once the first frame is on screen, printing where start-up time went (--startup-report).
     bool quitAfterFirstFrame = false;
 };

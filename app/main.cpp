@@ -128,7 +128,10 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
             panelToOpen->clear();
         if (autopilotOn) autopilot->Step(scene);
     };
-    if (screenshot) game.afterStep = [synth](float dt) { synth->Advance(dt); };
+    if (screenshot)
+        game.afterStep = [synth](float dt) { synth->Advance(dt); };
+    else
+        game.afterFirstFrame = [synth] { synth->Start(); };
     game.shake = [haptics, &platform](float dt) {
         const float amount = haptics->Take(dt);
         return platform.settings().screenShake ? amount : 0.0f;

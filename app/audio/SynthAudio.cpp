@@ -31,16 +31,16 @@ void QuietAlsa() {
 } // namespace
 
 SynthAudio::SynthAudio(Pace pace)
-    : pace_(pace)
-    , mixer_(sampleRate) {
-    // A paced device opens with the first step: SDL writes silence while a device waits, and a capture
-    // would begin with the whole start-up.
-    if (pace_ == Pace::RealTime) Open();
-}
+    : pace_(pace) {}
 
-void SynthAudio::Open() {
+void SynthAudio::Start() {
     if (opened_) return;
     opened_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        mixer_ = std::make_unique<Mixer>(sampleRate);
+        mixer_->SetLevels(soundVolume(), musicVolume(), isMuted());
+    }
     std::string failure;
     {
         QuietAlsa();
@@ -93,7 +93,7 @@ void SynthAudio::Close() {
 void SynthAudio::PlayOneShot(const Velmora::AudioClip& clip, float volume) {
     if (isMuted() || !clip) return;
     std::lock_guard lock(mutex_);
-    mixer_.Play(clip.name, volume, clip.pitch);
+    if (mixer_) mixer_->Play(clip.name, volume, clip.pitch);
 }
 
 void SynthAudio::OnApplicationPause(bool paused) {
@@ -102,12 +102,12 @@ void SynthAudio::OnApplicationPause(bool paused) {
 
 void SynthAudio::OnSettingsChanged() {
     std::lock_guard lock(mutex_);
-    mixer_.SetLevels(soundVolume(), musicVolume(), isMuted());
+    if (mixer_) mixer_->SetLevels(soundVolume(), musicVolume(), isMuted());
 }
 
 void SynthAudio::Advance(float seconds) {
     if (pace_ != Pace::Simulation || !(seconds > 0.0f)) return;
-    Open();
+    Start();
     if (device_ == 0) return;
     {
         std::lock_guard lock(mutex_);
@@ -115,7 +115,7 @@ void SynthAudio::Advance(float seconds) {
         const auto frames = static_cast<std::size_t>(owed_);
         owed_ -= static_cast<double>(frames);
         block_.resize(frames);
-        mixer_.Render(block_.data(), frames);
+        mixer_->Render(block_.data(), frames);
         queued_.insert(queued_.end(), block_.begin(), block_.end());
         // Speakers cannot keep up with a run many times faster than real time: they hear its latest second.
         const std::size_t keep = static_cast<std::size_t>(sampleRate);
@@ -140,7 +140,7 @@ void SynthAudio::Finish() {
 void SynthAudio::Fill(float* out, std::size_t frames) {
     std::unique_lock lock(mutex_);
     if (pace_ == Pace::RealTime) {
-        mixer_.Render(out, frames);
+        mixer_->Render(out, frames);
         return;
     }
     // Ahead of the game: wait for its next steps rather than play a gap.

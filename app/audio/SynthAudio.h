@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -18,6 +19,9 @@ namespace CoffeeShop::AudioOut {
 // than real time (screenshots): the run calls Advance with each simulated step, and SDL's disk driver (a
 // capture) writes exactly that much, waiting for it when ahead, so the file holds what a player would have
 // heard. Real speakers get only the latest second of it, and nobody waits for them at the end.
+//
+// Nothing sounds before Start (the mixer's clips take a while to make): the window starts it once its first
+// frame shows, a Pace::Simulation run with its first Advance.
 class SynthAudio final : public Velmora::Audio {
 public:
     enum class Pace { RealTime, Simulation };
@@ -32,6 +36,9 @@ public:
     // Pace::RealTime: the device stops while the window is in the background, music included.
     void OnApplicationPause(bool paused) override;
     bool isOpen() const { return device_ != 0; }
+    // Makes the clips and opens the device (once; a later call does nothing). One-shots played before it
+    // are dropped.
+    void Start();
 
     // Pace::Simulation: mixes `seconds` more of the game's sound for the device (ignored otherwise).
     void Advance(float seconds);
@@ -43,7 +50,6 @@ protected:
     void OnSettingsChanged() override;
 
 private:
-    void Open();
     void Close();
     static void Callback(void* user, std::uint8_t* stream, int length);
     void Fill(float* out, std::size_t frames);
@@ -57,8 +63,8 @@ private:
     std::mutex mutex_;     // the SDL audio thread mixes
     std::condition_variable ready_;
     bool closing_ = false;
-    Mixer mixer_;
-    std::deque<float> queued_; // Pace::Simulation: mixed, not yet played
+    std::unique_ptr<Mixer> mixer_; // from Start on
+    std::deque<float> queued_;     // Pace::Simulation: mixed, not yet played
     std::vector<float> block_;
 };
 

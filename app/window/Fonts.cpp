@@ -1,8 +1,8 @@
 #include "app/window/Fonts.h"
 
-#include <filesystem>
+#include <fstream>
 #include <imgui.h>
-#include <vector>
+#include <iterator>
 
 namespace CoffeeShop::Window {
 namespace {
@@ -11,35 +11,46 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // About a quarter apart: drawing shrinks glyphs by at most that much. The default comes first.
 constexpr float kSizes[] = {18.0f, 12.0f, 14.0f, 22.0f, 28.0f, 36.0f, 46.0f, 60.0f, 80.0f, 104.0f};
 
-struct Loaded {
-    float points;
-    ImFont* font;
-};
-std::vector<Loaded> loaded;
-float loadedScale = 1.0f;
+const UiFonts* inUse = nullptr;
 
 } // namespace
 
-bool LoadFonts(float scale) {
-    loaded.clear();
-    if (!std::filesystem::exists(kFont)) return false;
-    ImGuiIO& io = ImGui::GetIO();
-    loadedScale = scale > 0.0f ? scale : 1.0f;
+UiFonts::UiFonts(float scale)
+    : scale_(scale > 0.0f ? scale : 1.0f)
+    , atlas_(std::make_unique<ImFontAtlas>()) {
+    if (std::ifstream in{kFont, std::ios::binary})
+        file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     for (const float points : kSizes) {
+        if (file_.empty()) break;
         ImFontConfig config;
-        config.OversampleH = 1; // rasterised at the drawn size, oversampling buys nothing
+        config.FontDataOwnedByAtlas = false; // one copy of the file serves every size
+        config.OversampleH = 1;              // rasterised at the drawn size, oversampling buys nothing
         config.PixelSnapH = true;
-        if (ImFont* font = io.Fonts->AddFontFromFileTTF(kFont, points * loadedScale, &config))
-            loaded.push_back({points, font});
+        if (ImFont* font = atlas_->AddFontFromMemoryTTF(file_.data(), static_cast<int>(file_.size()),
+                                                        points * scale_, &config))
+            sizes_.push_back({points, font});
     }
-    io.FontGlobalScale = 1.0f / loadedScale;
-    return !loaded.empty();
+    atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight; // a quarter less texture to upload
+    // Rasterised now, in the form the GL backend uploads, rather than in the first frame.
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas_->GetTexDataAsRGBA32(&pixels, &width, &height);
+}
+
+UiFonts::~UiFonts() {
+    if (inUse == this) inUse = nullptr;
+}
+
+void UiFonts::Use() const {
+    inUse = this;
+    ImGui::GetIO().FontGlobalScale = 1.0f / scale_;
 }
 
 ImFont* FontFor(float size) {
-    const Loaded* best = nullptr; // the smallest at least `size`
-    const Loaded* largest = nullptr;
-    for (const Loaded& l : loaded) {
+    if (!inUse) return ImGui::GetFont();
+    const UiFonts::Size* best = nullptr; // the smallest at least `size`
+    const UiFonts::Size* largest = nullptr;
+    for (const UiFonts::Size& l : inUse->sizes_) {
         if (!largest || l.points > largest->points) largest = &l;
         if (l.points >= size && (!best || l.points < best->points)) best = &l;
     }

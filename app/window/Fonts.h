@@ -1,16 +1,44 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 struct ImFont;
+struct ImFontAtlas;
 
 namespace CoffeeShop::Window {
 
-// The UI font, rasterised at a ladder of sizes so text is drawn from glyphs at least as large as it shows
-// (crisp, never upscaled). `scale` is the display's pixels per point. Needs a current ImGui context; the
-// first size loaded (18 points) is ImGui's default font. Returns false when the font file is missing.
-bool LoadFonts(float scale);
+// The UI font rasterised at a ladder of sizes so text is drawn from glyphs at least as large as it shows
+// (crisp, never upscaled), at `scale` pixels per point. Building it takes tens of milliseconds and needs
+// neither GL nor an ImGui context, so it may run on any thread while no ImGui context exists. The first
+// size (18 points) is ImGui's default font; without the font file the atlas holds ImGui's own font only.
+class UiFonts {
+public:
+    explicit UiFonts(float scale);
+    ~UiFonts();
+    UiFonts(const UiFonts&) = delete;
+    UiFonts& operator=(const UiFonts&) = delete;
 
-// The loaded font to draw text of `size` points with: the smallest at least that large (else the largest), or
-// ImGui's current font when none was loaded.
+    float scale() const { return scale_; }
+    // To create the ImGui context on (ImGui::CreateContext); it stays this object's.
+    ImFontAtlas* atlas() const { return atlas_.get(); }
+    // Makes these the fonts FontFor picks from, for the ImGui context created on atlas().
+    void Use() const;
+
+private:
+    friend ImFont* FontFor(float size);
+    struct Size {
+        float points;
+        ImFont* font;
+    };
+    float scale_;
+    std::vector<char> file_; // the atlas reads glyphs from it while building
+    std::unique_ptr<ImFontAtlas> atlas_;
+    std::vector<Size> sizes_;
+};
+
+// The font in use to draw text of `size` points with: the smallest at least that large (else the largest),
+// or ImGui's current font when none is in use.
 ImFont* FontFor(float size);
 
 } // namespace CoffeeShop::Window

@@ -9,6 +9,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <stdexcept>
@@ -29,6 +30,8 @@ bool SoftwareRenderer() {
 Window::Window(const WindowOptions& options)
     : width_(options.width)
     , height_(options.height) {
+    // Rasterised on a worker meanwhile, for the one pixel per point nearly every display has.
+    auto fonts = std::async(std::launch::async, [] { return std::make_unique<UiFonts>(1.0f); });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     StartupReport::Mark("SDL video");
@@ -107,20 +110,25 @@ Window::Window(const WindowOptions& options)
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(1); // "not supported" under Xvfb; harmless
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
     int pointsWide = 0, pixelsWide = 0, tall = 0;
     SDL_GetWindowSize(window_, &pointsWide, &tall);
     SDL_GL_GetDrawableSize(window_, &pixelsWide, &tall);
-    LoadFonts(pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1.0f);
+    const float scale =
+        pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1.0f;
+    fonts_ = fonts.get();
+    if (fonts_->scale() != scale) fonts_ = std::make_unique<UiFonts>(scale);
+    StartupReport::Mark("fonts");
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext(fonts_->atlas());
+    fonts_->Use();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
     ImGui::StyleColorsLight();
     ImGui::GetStyle().WindowRounding = 8.0f;
     ImGui::GetStyle().FrameRounding = 6.0f;
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    StartupReport::Mark("ImGui and fonts");
+    StartupReport::Mark("ImGui");
 }
 
 Window::~Window() {
@@ -152,6 +160,13 @@ void Window::WaitForEvent(int timeoutMs) {
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
     SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+void Window::Clear(const glm::vec4& color) {
+    glViewport(0, 0, width_, height_);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Window::BeginUi() {

@@ -3,6 +3,8 @@
 #include "app/window/WindowPlacement.h"
 
 #include <functional>
+#include <glm/vec4.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,8 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace CoffeeShop::Window {
+
+class UiFonts;
 
 struct WindowOptions {
     std::string title = "Coffee Shop";
@@ -34,8 +38,9 @@ public:
     bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
     // Sleeps until an event is pending or timeoutMs has passed; the next PollEvents takes it.
     void WaitForEvent(int timeoutMs);
-    void BeginUi(); // a new ImGui frame
-    void EndUi();   // renders ImGui's draw data over the scene
+    void Clear(const glm::vec4& color); // the whole frame, depth too
+    void BeginUi();                     // a new ImGui frame
+    void EndUi();                       // renders ImGui's draw data over the scene
     void Present();
 
     int width() const { return width_; }
@@ -56,6 +61,7 @@ public:
     std::vector<unsigned char> ReadPixels() const;
 
 private:
+    std::unique_ptr<UiFonts> fonts_; // outlives the ImGui context made on its atlas
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_, height_;

@@ -7,8 +7,17 @@
 #include "framework/Currency/CurrencyManager.h"
 #include "game/progression/EntityUnlocker.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 // Needs a display: run under xvfb-run -a -s "-screen 0 1280x720x24" or with SDL_VIDEODRIVER=offscreen.
 namespace {
@@ -71,5 +80,67 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A player's start: from launching the game to its first frame (the loading screen) on screen, in a process
+// of its own each time, so the GL driver and the fonts load as they do for a player. Run it pinned
+// (taskset -c 0,1) for the 2-core figure. inGame_ms is the part the game itself reports, from its first
+// static initialiser; the rest is the loader linking the libraries.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("coffee-startup-bench-" + std::to_string(::getpid()));
+    double inGame = 0.0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string dataArg = data.string();
+        const char* argv[] = {COFFEE_SHOP_EXE, "--data-dir", dataArg.c_str(), "--startup-report", nullptr};
+        pid_t child = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const int spawned =
+            posix_spawn(&child, COFFEE_SHOP_EXE, &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        // The report's last line comes the moment the first frame is presented.
+        std::string text;
+        double shownAt = 0.0;
+        char buffer[4096];
+        for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (const auto at = text.find("first frame shown");
+                at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                shownAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                inGame = std::strtod(text.c_str() + text.find_first_of("0123456789", at), nullptr);
+                break;
+            }
+        }
+        close(out[0]);
+        int status = 0;
+        if (spawned == 0) waitpid(child, &status, 0);
+        if (shownAt == 0.0) {
+            state.SkipWithError(("the game showed no frame (needs a display): " + text).c_str());
+            break;
+        }
+        state.SetIterationTime(shownAt);
+    }
+    std::filesystem::remove_all(data);
+    state.counters["inGame_ms"] = inGame;
+    state.counters["nproc"] = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/window/Window.h"
 
+#include "app/window/Fonts.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/Screenshot.h"
 
@@ -153,6 +154,19 @@ TEST(WindowTest, ALitCreamFloorReadsAsAuthored) {
     EXPECT_NEAR(pixels[i + 1], 0xd3, 24);
     EXPECT_NEAR(pixels[i + 2], 0xb3, 24);
     EXPECT_GT(pixels[i], pixels[i + 2]); // warm, not grey
+}
+
+// The fonts are rasterised on a worker while the window comes up; the window's text must come from them.
+TEST(WindowTest, TextIsDrawnFromTheSmallestLoadedSizeAtLeastAsLarge) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "no font";
+    const float scale = 1.0f / ImGui::GetIO().FontGlobalScale;
+    for (const auto& [size, points] :
+         {std::pair{12.0f, 12.0f}, {13.0f, 14.0f}, {18.0f, 18.0f}, {90.0f, 104.0f}, {500.0f, 104.0f}})
+        EXPECT_FLOAT_EQ(FontFor(size)->FontSize, points * scale) << size << " points";
+    EXPECT_EQ(FontFor(18.0f), ImGui::GetIO().Fonts->Fonts[0]) << "18 points is ImGui's default";
 }
 
 // F12's names: the time, then a number while the name is taken, so no screenshot overwrites another.
