@@ -136,10 +136,11 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
         const float amount = haptics->Take(dt);
         return platform.settings().screenShake ? amount : 0.0f;
     };
-    game.drawUi = [](Velmora::Scene& scene) {
+    game.drawUi = [autopilotOn](Velmora::Scene& scene) {
         const auto size = scene.System<Velmora::InputSystem>().screenSize;
-        CoffeeShop::Ui::DrawUiModel(scene, size.x, size.y);
-        CoffeeShop::Ui::DrawJoystick(scene, size.y);
+        CoffeeShop::Ui::DrawUiModel(scene, size.x, size.y, [&] {
+            CoffeeShop::Ui::DrawJoystick(scene, size.y, autopilotOn ? Autopilot::kPointerId : -1);
+        });
     };
     const int code = CoffeeShop::RunWindowGame(platform, game);
     synth->Finish();

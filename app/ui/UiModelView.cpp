@@ -179,7 +179,8 @@ std::string StripTags(const std::string& text) {
     return out;
 }
 
-void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight) {
+void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight,
+                 const std::function<void()>& underScreen) {
     scene.System<Velmora::UIScreen>().size = glm::vec2(screenWidth, screenHeight);
     Velmora::LayoutRebuilder::RebuildAll(scene);
     std::vector<Velmora::Canvas*> canvases = scene.FindObjectsOfType<Velmora::Canvas>();
@@ -197,11 +198,18 @@ void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight) {
             CollectHud(canvas->gameObject(), m, screenWidth * screenHeight, hud);
         }
     int serial = 0;
+    // World-space canvases first: labels and bubbles belong to the scene, under every screen canvas.
+    std::stable_partition(canvases.begin(), canvases.end(), [](const Velmora::Canvas* c) {
+        return c->renderMode != Velmora::CanvasRenderMode::ScreenSpaceOverlay;
+    });
+    bool underDrawn = false;
     for (Velmora::Canvas* canvas : canvases) {
         if (!canvas->enabled()) continue;
         Mapping m;
         m.height = screenHeight;
         if (canvas->renderMode == Velmora::CanvasRenderMode::ScreenSpaceOverlay) {
+            if (!underDrawn && underScreen) underScreen();
+            underDrawn = true;
             m.scale = canvas->scaleFactor();
             DrawTree(background, canvas->gameObject(), m, true, serial);
             continue;
@@ -226,6 +234,7 @@ void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight) {
         }
         DrawTree(background, canvas->gameObject(), m, false, serial);
     }
+    if (!underDrawn && underScreen) underScreen();
 }
 
 } // namespace CoffeeShop::Ui

@@ -31,8 +31,8 @@ void Render(Window& window, CoffeeShop::Window::GlRenderer& renderer, Velmora::S
     view.Build(scene, window.width(), window.height(), 0.0f, setup, items);
     renderer.Draw(setup, items, window.width(), window.height());
     window.BeginUi();
-    CoffeeShop::Ui::DrawUiModel(scene, float(window.width()), float(window.height()));
-    CoffeeShop::Ui::DrawJoystick(scene, float(window.height()));
+    CoffeeShop::Ui::DrawUiModel(scene, float(window.width()), float(window.height()),
+                                [&] { CoffeeShop::Ui::DrawJoystick(scene, float(window.height())); });
     window.EndUi();
     (void)window.ReadPixels().size(); // waits for the frame, as presenting would
 }

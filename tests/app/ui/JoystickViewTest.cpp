@@ -1,0 +1,106 @@
+#include "app/ui/JoystickView.h"
+
+#include "app/ui/UiModelView.h"
+#include "app/window/GlRenderer.h"
+#include "app/window/Window.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Joystick.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace CoffeeShop;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+constexpr int kAutopilot = 7;
+
+std::unique_ptr<Window::Window> OpenOrSkip() {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    try {
+        return std::make_unique<Window::Window>(Window::WindowOptions{"test", kWidth, kHeight, true});
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// A stick held at a screen point, and an opaque panel over the left half of the screen.
+struct Stage {
+    Velmora::Scene scene;
+    Velmora::Joystick* stick = nullptr;
+    Stage() {
+        scene.System<Velmora::InputSystem>().screenSize = {float(kWidth), float(kHeight)};
+        stick = &scene.CreateObject("Joystick").AddComponent<Velmora::Joystick>();
+        stick->background.size = {100.0f, 100.0f};
+        Velmora::GameObject& panel = scene.CreateObject("Panel");
+        auto& canvas = panel.AddComponent<Velmora::Canvas>();
+        canvas.referenceResolution = {float(kWidth), float(kHeight)};
+        canvas.sortOrder = 20;
+        panel.AddComponent<Velmora::RectTransform>();
+        Velmora::GameObject& half = scene.CreateObject("Half", &panel.transform());
+        auto& rt = half.AddComponent<Velmora::RectTransform>();
+        rt.anchorMin = {0.0f, 0.0f};
+        rt.anchorMax = {0.5f, 1.0f};
+        rt.sizeDelta = {0.0f, 0.0f};
+        half.AddComponent<Velmora::Image>().color = {0.8f, 0.1f, 0.1f, 1.0f};
+        scene.StepFrames(1);
+    }
+    void Hold(int pointer, glm::vec2 at) { stick->OnPointerDown({pointer, at, at, {0.0f, 0.0f}}); }
+};
+
+// Red, green, blue at a screen point (pixels, y up).
+glm::ivec3 Pixel(const Window::Window& window, glm::ivec2 at) {
+    const auto pixels = window.ReadPixels();
+    const std::size_t i = (std::size_t(at.y) * std::size_t(kWidth) + std::size_t(at.x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+}
+
+glm::ivec3 Draw(Window::Window& window, Stage& stage, int faintPointer, glm::ivec2 at) {
+    Window::GlRenderer renderer(window.gles());
+    window.PollEvents(nullptr);
+    Window::ViewSetup view{glm::mat4(1.0f), glm::mat4(1.0f)};
+    view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    renderer.Draw(view, {}, kWidth, kHeight);
+    window.BeginUi();
+    Ui::DrawUiModel(stage.scene, float(kWidth), float(kHeight),
+                    [&] { Ui::DrawJoystick(stage.scene, float(kHeight), faintPointer); });
+    window.EndUi();
+    return Pixel(window, at);
+}
+
+TEST(JoystickView, AnOpenPanelCoversTheHeldStick) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    Stage stage;
+    stage.Hold(1, {80.0f, 90.0f});
+    const glm::ivec3 under = Draw(*window, stage, -1, {80, 90});
+    EXPECT_GT(under.r, 150);
+    EXPECT_LT(under.g, 80) << "the panel's red, not the stick's white handle";
+}
+
+// The handle under a finger reads at a glance; under the autopilot's it is a faint outline; a stick nobody
+// holds is not drawn.
+TEST(JoystickView, OnlyAFingerOnTheStickDrawsItPlainly) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    const glm::vec2 at{240.0f, 90.0f};
+    Stage finger;
+    finger.Hold(1, at);
+    const int plain = Draw(*window, finger, kAutopilot, at).g;
+    Stage autopilot;
+    autopilot.Hold(kAutopilot, at);
+    const int faint = Draw(*window, autopilot, kAutopilot, at).g;
+    Stage nobody;
+    const int none = Draw(*window, nobody, kAutopilot, at).g;
+    EXPECT_GT(plain, 150);
+    EXPECT_LT(faint, 40) << "the faint stick's handle is an outline: its middle shows the scene";
+    EXPECT_LT(none, 10);
+}
+
+} // namespace
