@@ -48,8 +48,8 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->machine().parameters) {
         const int hash = StringToHash(p.name);
-        if (parameters_.contains(hash)) continue;
-        Parameter& slot = parameters_[hash];
+        if (Find(hash)) continue;
+        Parameter& slot = parameters_.emplace_back(Keyed{hash, {}}).parameter;
         slot.type = p.type;
         slot.value = p.type == AnimatorParameterType::Float ? p.defaultFloat : (p.defaultBool ? 1.0f : 0.0f);
     }
@@ -57,14 +57,15 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 }
 
 Animator::Parameter& Animator::Slot(int hash, AnimatorParameterType type) {
-    auto [it, added] = parameters_.try_emplace(hash);
-    if (added) it->second.type = type;
-    return it->second;
+    if (Parameter* p = Find(hash)) return *p;
+    Parameter& p = parameters_.emplace_back(Keyed{hash, {}}).parameter;
+    p.type = type;
+    return p;
 }
 
 float Animator::GetFloat(int hash) const {
-    const auto it = parameters_.find(hash);
-    return it == parameters_.end() ? 0.0f : it->second.value;
+    const Parameter* p = Find(hash);
+    return p ? p->value : 0.0f;
 }
 
 void Animator::SetFloat(int hash, float value) {
@@ -97,8 +98,8 @@ void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) 
 }
 
 bool Animator::GetBool(int hash) const {
-    const auto it = parameters_.find(hash);
-    return it != parameters_.end() && IsFlag(it->second.type) && it->second.value != 0.0f;
+    const Parameter* p = Find(hash);
+    return p && IsFlag(p->type) && p->value != 0.0f;
 }
 
 void Animator::SetBool(int hash, bool value) {
@@ -163,9 +164,8 @@ void Animator::Advance(float deltaTime) {
             all = all && Holds(c);
         if (!all) continue;
         for (const AnimatorCondition& c : t.conditions) {
-            auto it = parameters_.find(c.parameterHash);
-            if (it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger)
-                it->second.value = 0.0f;
+            Parameter* p = Find(c.parameterHash);
+            if (p && p->type == AnimatorParameterType::Trigger) p->value = 0.0f;
         }
         Enter(t.to);
         return;

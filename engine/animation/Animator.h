@@ -7,7 +7,8 @@
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Velmora {
 
@@ -44,7 +45,7 @@ public:
     void SetTrigger(int hash);
     void ResetTrigger(int hash);
     bool IsTriggerSet(int hash) const;
-    bool HasParameter(int hash) const { return parameters_.contains(hash); }
+    bool HasParameter(int hash) const { return Find(hash) != nullptr; }
 
     float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
@@ -74,12 +75,23 @@ private:
         float value = 0.0f; // floats; bools and triggers are 0 or 1
         float velocity = 0.0f;
     };
+    struct Keyed {
+        int hash;
+        Parameter parameter;
+    };
     Parameter& Slot(int hash, AnimatorParameterType type);
+    const Parameter* Find(int hash) const {
+        for (const Keyed& k : parameters_)
+            if (k.hash == hash) return &k.parameter;
+        return nullptr;
+    }
+    Parameter* Find(int hash) { return const_cast<Parameter*>(std::as_const(*this).Find(hash)); }
     bool Holds(const AnimatorCondition& condition) const;
     void Enter(const std::string& stateName);
 
     AnimatorControllerPtr controller_;
-    std::unordered_map<int, Parameter> parameters_;
+    // A character has a handful of parameters, read several times a frame: a short list beats hashing.
+    std::vector<Keyed> parameters_;
     std::string state_;
     float stateTime_ = 0.0f;
 };

@@ -74,8 +74,8 @@ GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, 
 
 void Scene::RegisterComponent(Component& c) {
     allComponents_.push_back(&c);
-    for (auto& [type, cache] : findCache_)
-        if (cache.matches(&c)) cache.hits.push_back(&c);
+    for (FindCache* cache : CachesOf(c))
+        cache->hits.push_back(&c);
     ++structureVersion_;
     if (c.hooks_) RequestHooks(c, c.hooks_);
     if (c.gameObject().activeInHierarchy()) Activate(c);
@@ -199,8 +199,16 @@ void Scene::DestroyComponentNow(Component& c) {
 }
 
 void Scene::ForgetInFindCaches(const Component& c) {
-    for (auto& [type, cache] : findCache_)
-        if (cache.matches(&c)) std::erase(cache.hits, &c);
+    for (FindCache* cache : CachesOf(c))
+        std::erase(cache->hits, &c);
+}
+
+const std::vector<Scene::FindCache*>& Scene::CachesOf(const Component& c) const {
+    auto [it, inserted] = cachesOfType_.try_emplace(&typeid(c));
+    if (inserted)
+        for (auto& [type, cache] : findCache_)
+            if (cache.matches(&c)) it->second.push_back(&cache);
+    return it->second;
 }
 
 void Scene::RemoveFromLists(Component& c) {

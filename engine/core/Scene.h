@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -175,14 +176,20 @@ private:
         std::vector<Component*> hits;
     };
     mutable std::unordered_map<const std::type_info*, FindCache> findCache_;
+    // The find caches that components of one dynamic type belong to, so a new component costs a lookup
+    // instead of a cast per cache. Cleared when a cache is added.
+    mutable std::unordered_map<const std::type_info*, std::vector<FindCache*>> cachesOfType_;
     template <class T> const std::vector<Component*>& FindAll() const;
+    const std::vector<FindCache*>& CachesOf(const Component& component) const;
     void ForgetInFindCaches(const Component& component);
+    template <class T> static T* AsFound(Component* c);
 };
 
 template <class T> const std::vector<Component*>& Scene::FindAll() const {
     auto [it, inserted] = findCache_.try_emplace(&typeid(T));
     FindCache& cache = it->second;
     if (inserted) {
+        cachesOfType_.clear();
         cache.matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         for (Component* c : allComponents_)
             if (cache.matches(c)) cache.hits.push_back(c);
@@ -190,21 +197,31 @@ template <class T> const std::vector<Component*>& Scene::FindAll() const {
     return cache.hits;
 }
 
+// Every hit is a T: a plain downcast will do, except for interfaces that are not components.
+template <class T> T* Scene::AsFound(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
+
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
     for (Component* c : FindAll<T>()) {
         if (c->isBeingDestroyed()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        return dynamic_cast<T*>(c);
+        return AsFound<T>(c);
     }
     return nullptr;
 }
 
 template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    const std::vector<Component*>& hits = FindAll<T>();
     std::vector<T*> out;
-    for (Component* c : FindAll<T>()) {
+    out.reserve(hits.size());
+    for (Component* c : hits) {
         if (c->isBeingDestroyed()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        out.push_back(dynamic_cast<T*>(c));
+        out.push_back(AsFound<T>(c));
     }
     return out;
 }

@@ -51,7 +51,36 @@ void NavMesh::Impl::CollectSources(std::vector<NavMeshBuildSource>& out) {
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 }
 
+void NavMesh::Impl::WatchSources() {
+    watched.clear();
+    steady = collectors.empty();
+    if (!steady) return;
+    watchedStructure = scene.structureVersion();
+    for (const NavMeshSource* source : scene.FindObjectsOfType<NavMeshSource>(true)) {
+        const bool counts = source->enabled() && source->gameObject().activeInHierarchy();
+        // A version read while the pose is stale would miss the next move: read the pose first.
+        if (counts) (void)source->transform().rotation();
+        watched.push_back(
+            {source, source->transform().poseVersion(), source->center, source->size, source->kind, counts});
+    }
+}
+
+bool NavMesh::Impl::SourcesUnchanged() const {
+    if (!steady || scene.structureVersion() != watchedStructure) return false;
+    // The structure is as watched, so every watched source is still alive and no source was added.
+    for (const WatchedSource& w : watched) {
+        const NavMeshSource& s = *w.source;
+        const bool counts = s.enabled() && s.gameObject().activeInHierarchy();
+        if (counts != w.counts) return false;
+        if (counts && (s.transform().poseVersion() != w.poseVersion || s.center != w.center ||
+                       s.size != w.size || s.kind != w.kind))
+            return false;
+    }
+    return true;
+}
+
 void NavMesh::Impl::Bake() {
+    steady = false;
     baked = true;
     baking = true;
     FreeCrowd();
@@ -133,6 +162,7 @@ void NavMesh::Impl::BuildTile(int tx, int tz) {
 }
 
 void NavMesh::Impl::Rebuild(const std::vector<Bounds>& regions) {
+    steady = false;
     if (!baked) {
         Bake();
         return;
@@ -174,11 +204,17 @@ void NavMesh::Impl::Rebuild(const std::vector<Bounds>& regions) {
 }
 
 void NavMesh::Impl::TrackSources() {
-    CollectSources(scratch);
-    if (scratch == sources) {
+    if (SourcesUnchanged()) {
         sourcesMoving = false;
         return;
     }
+    CollectSources(scratch);
+    if (scratch == sources) {
+        sourcesMoving = false;
+        WatchSources();
+        return;
+    }
+    steady = false;
     // A change is rebuilt at once; but a source that keeps moving (a revealed table hopping into place) would
     // rebuild its tiles every frame, so after a change the next rebuild waits until the sources hold still.
     if (sourcesMoving && !(scratch == settling)) {
@@ -319,6 +355,7 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, std::uin
 
 void NavMesh::AddSourceCollector(SourceCollector collector) {
     impl_->collectors.push_back(std::move(collector));
+    impl_->steady = false;
 }
 
 int NavMesh::tileCount() const {

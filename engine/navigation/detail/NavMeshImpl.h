@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshTileBuilder.h"
 #include "engine/navigation/detail/Crowd.h"
 
@@ -36,8 +37,22 @@ struct NavMesh::Impl {
     std::vector<NavMeshBuildSource> scratch;
     std::vector<NavMeshBuildSource> settling; // the sources as last seen while they were changing
     bool sourcesMoving = false;
+    // What the sources were made from when they last matched `sources`: while none of it changes, the
+    // tracking pass has nothing to collect. Only NavMeshSources can be watched; a collector turns it off.
+    struct WatchedSource {
+        const NavMeshSource* source;
+        std::uint64_t poseVersion;
+        glm::vec3 center, size;
+        NavMeshSourceKind kind;
+        bool counts; // enabled on an active object
+    };
+    std::vector<WatchedSource> watched;
+    std::uint64_t watchedStructure = 0;
+    bool steady = false;
 
     void CollectSources(std::vector<NavMeshBuildSource>& out);
+    void WatchSources();
+    bool SourcesUnchanged() const;
     void Bake();
     void FreeMesh();
     void Rebuild(const std::vector<Bounds>& regions);

@@ -111,6 +111,53 @@ TEST_F(Bake, RevealingATableRebuildsOnlyTheTilesItTouches) {
     EXPECT_LE(few, 4);
 }
 
+// Frames where nothing changed skip collecting the sources; every kind of change must still be seen after
+// many quiet frames, including a move made while the source was switched off.
+TEST_F(Bake, ChangesAfterQuietFramesAreStillSeen) {
+    struct Case {
+        const char* name;
+        void (*change)(NavMeshSource& table, Transform& holder);
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [](NavMeshSource&, Transform& holder) {
+             holder.SetPosition({-6, 0, -6});
+         }},
+        {"centre field",
+         [](NavMeshSource& t, Transform&) {
+             t.center = {-9, 0, -9};
+         }},
+        {"size field",
+         [](NavMeshSource& t, Transform&) {
+             t.size = {20, 0.8f, 20};
+         }},
+        {"moved while off",
+         [](NavMeshSource& t, Transform& holder) {
+             t.SetEnabled(false);
+             holder.SetPosition({-6, 0, -6});
+             t.SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        Floor({0, 0, 0}, {40, 40});
+        GameObject& holder = Make("Holder", {3, 0, 3});
+        GameObject& tableObject = scene().CreateObject("Table", &holder.transform());
+        tableObject.transform().SetLocalPosition({0, 0.4f, 0});
+        auto& table = tableObject.AddComponent<NavMeshSource>();
+        table.size = {1.5f, 0.8f, 1.5f};
+        Frames(30);
+        NavMeshHit hit;
+        ASSERT_FALSE(nav().SamplePosition({3, 0, 3}, 0.1f, NavMesh::AllAreas, hit));
+        ASSERT_TRUE(nav().SamplePosition({-6, 0, -6}, 0.1f, NavMesh::AllAreas, hit));
+
+        c.change(table, holder.transform());
+        Frames(3);
+        EXPECT_FALSE(nav().SamplePosition({-6, 0, -6}, 0.1f, NavMesh::AllAreas, hit));
+    }
+}
+
 TEST_F(Bake, AFloorAddedBeyondTheBakedExtentBakesAgain) {
     Floor({0, 0, 0}, {10, 10});
     NavMeshHit hit;
