@@ -194,6 +194,17 @@ private:
         return &libraries_[found];
     }
 
+    // The library id that ends a class's metadata, as the library it names.
+    bool ReadLibraryId(Name& library) {
+        const std::size_t at = in_.offset();
+        std::int32_t lib = 0;
+        if (!in_.ReadI32(lib)) return Fail();
+        const Name* found = Library(lib, at);
+        if (!found) return false;
+        library = *found;
+        return true;
+    }
+
     bool CheckNewId(std::int32_t id, std::size_t at) {
         if (id == 0) return Fail(at, "object id 0 is not allowed");
         if (tree_.index.Lookup(id) != IdIndex::kNone)
@@ -389,14 +400,7 @@ private:
                                     "' is declared as " + Describe(info->memberTypes[i]) +
                                     ", which it cannot hold");
         }
-        if (kind == RecordKind::ClassWithMembersAndTypes) {
-            const std::size_t libAt = in_.offset();
-            std::int32_t lib = 0;
-            if (!in_.ReadI32(lib)) return Fail();
-            const Name* library = Library(lib, libAt);
-            if (!library) return false;
-            info->library = *library;
-        }
+        if (kind == RecordKind::ClassWithMembersAndTypes && !ReadLibraryId(info->library)) return false;
         (void)start;
         out = ClassMeta{std::move(info), type};
         return true;
@@ -427,14 +431,7 @@ private:
             if (!ReadBinaryType(info->memberTypes[i].type)) return false;
         for (std::size_t i = 0; i < n; ++i)
             if (!ReadTypeInfo(info->memberTypes[i], in_.offset())) return false;
-        if (kind == RecordKind::ClassWithMembersAndTypes) {
-            const std::size_t libAt = in_.offset();
-            std::int32_t lib = 0;
-            if (!in_.ReadI32(lib)) return Fail();
-            const Name* library = Library(lib, libAt);
-            if (!library) return false;
-            info->library = *library;
-        }
+        if (kind == RecordKind::ClassWithMembersAndTypes && !ReadLibraryId(info->library)) return false;
         info->name = Name(name);
         out = ClassMeta{std::move(info), nullptr};
         return true;

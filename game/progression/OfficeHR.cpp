@@ -3,14 +3,6 @@
 #include "engine/core/Scene.h"
 #include "game/progression/OfficeHRUI.h"
 
-void OfficeHR::Awake() {
-    ui = scene().FindObjectOfType<OfficeHRUI>(true);
-}
-
-Velmora::Component* OfficeHR::Panel() const {
-    return ui.Get();
-}
-
-void OfficeHR::InitializePanel() {
-    ui->Initialize();
+UpgradePanel* OfficeHR::FindPanel() const {
+    return scene().FindObjectOfType<OfficeHRUI>(true);
 }

@@ -45,10 +45,8 @@ void OfficeHRUI::Apply(std::size_t track) {
 
 std::optional<std::string> OfficeHRUI::CheckTracks(const Upgrade& speed, const Upgrade& capacity,
                                                    const Upgrade& count) {
-    const std::pair<const char*, const Upgrade*> tracks[] = {
-        {"speed", &speed}, {"capacity", &capacity}, {"count", &count}};
-    for (const auto& [name, track] : tracks)
-        if (auto problem = track->Check()) return std::string(name) + " track: " + *problem;
+    if (auto problem = CheckNamedTracks({{"speed", &speed}, {"capacity", &capacity}, {"count", &count}}))
+        return problem;
     for (std::size_t k = 0; k < count.values.size(); ++k)
         if (count.values[k] < 0.0f || count.values[k] > static_cast<float>(StaffManager::kMaxStaff))
             return "count track: values[" + std::to_string(k) + "] is outside 0.." +

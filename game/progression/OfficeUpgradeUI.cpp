@@ -53,9 +53,5 @@ void OfficeUpgradeUI::Apply(std::size_t track) {
 
 std::optional<std::string> OfficeUpgradeUI::CheckTracks(const Upgrade& speed, const Upgrade& capacity,
                                                         const Upgrade& price) {
-    const std::pair<const char*, const Upgrade*> tracks[] = {
-        {"speed", &speed}, {"capacity", &capacity}, {"price", &price}};
-    for (const auto& [name, track] : tracks)
-        if (auto problem = track->Check()) return std::string(name) + " track: " + *problem;
-    return std::nullopt;
+    return CheckNamedTracks({{"speed", &speed}, {"capacity", &capacity}, {"price", &price}});
 }

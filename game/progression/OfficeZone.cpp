@@ -4,10 +4,15 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/player/PlayerController.h"
+#include "game/progression/UpgradePanel.h"
+
+void OfficeZone::Awake() {
+    panel = FindPanel();
+}
 
 void OfficeZone::Start() {
-    if (Panel())
-        InitializePanel();
+    if (UpgradePanel* p = panel.Get())
+        p->Initialize();
     else
         Velmora::Log::Error("office on '" + gameObject().name + "': the scene has no panel for it");
 }
@@ -15,11 +20,11 @@ void OfficeZone::Start() {
 void OfficeZone::OnTriggerEnter(Velmora::Collider& other) {
     if (!other.GetComponent<PlayerController>()) return;
     ++playerColliders_;
-    if (Velmora::Component* panel = Panel()) panel->gameObject().SetActive(true);
+    if (UpgradePanel* p = panel.Get()) p->gameObject().SetActive(true);
 }
 
 void OfficeZone::OnTriggerExit(Velmora::Collider& other) {
     if (!other.GetComponent<PlayerController>() || playerColliders_ == 0) return;
     if (--playerColliders_ > 0) return;
-    if (Velmora::Component* panel = Panel()) panel->gameObject().SetActive(false);
+    if (UpgradePanel* p = panel.Get()) p->gameObject().SetActive(false);
 }

@@ -72,6 +72,13 @@ std::string UpgradePanel::Owner() const {
     return std::string(SaveKey()) + " on '" + gameObject().name + "'";
 }
 
+std::optional<std::string>
+UpgradePanel::CheckNamedTracks(std::initializer_list<std::pair<const char*, const Upgrade*>> tracks) {
+    for (const auto& [name, track] : tracks)
+        if (auto problem = track->Check()) return std::string(name) + " track: " + *problem;
+    return std::nullopt;
+}
+
 Velmora::Serialization::Record UpgradePanel::LevelsRecord(const char* recordType,
                                                           std::span<const char* const> fields,
                                                           std::span<const std::int32_t> levels) {

@@ -8,8 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A panel of upgrade cards bought from the balance: a table of tracks, each with the level the panel keeps,
@@ -37,6 +40,9 @@ protected:
         const char* saveField;
     };
 
+    // The first problem of the named tracks (see Upgrade::Check) as "<name> track: <problem>", or nullopt.
+    static std::optional<std::string>
+    CheckNamedTracks(std::initializer_list<std::pair<const char*, const Upgrade*>> tracks);
     // The saved record of type `recordType`: levels[k] under fields[k], in track order.
     static Velmora::Serialization::Record LevelsRecord(const char* recordType,
                                                        std::span<const char* const> fields,
