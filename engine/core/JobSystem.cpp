@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -26,11 +27,18 @@ void Relax() {
 #endif
 }
 
+// The cores this process may run on (taskset narrows them), else the machine's.
+int CoreCount() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 } // namespace
 
 struct JobSystem::Pool {
     struct alignas(64) Worker {
-        std::atomic<unsigned> go{0}; // bumped once per loop this worker joins
+        std::atomic<unsigned> go{0}; // bumped to wake this worker for a loop
         std::thread thread;
     };
 
@@ -38,12 +46,15 @@ struct JobSystem::Pool {
     std::mutex running;                           // one loop at a time
     std::atomic<bool> quit{false};
 
-    // The loop being run; written before the workers are signalled.
+    // The loop being run; written while no worker is inside and the loop is closed.
     Fn fn = nullptr;
     const void* body = nullptr;
     int count = 0, chunk = 1, chunks = 0;
     alignas(64) std::atomic<int> next{0};
-    alignas(64) std::atomic<int> busy{0}; // signalled workers not yet done
+    // A worker counts itself in before it looks whether a loop is open, so the caller, once it has closed the
+    // loop, waits only for workers that may still be running a chunk: never for one that has not woken yet.
+    alignas(64) std::atomic<bool> open{false};
+    alignas(64) std::atomic<int> inside{0};
 
     void Work(int worker) {
         for (int c = next.fetch_add(1, std::memory_order_relaxed); c < chunks;
@@ -70,14 +81,15 @@ struct JobSystem::Pool {
             }
             seen = now;
             if (quit.load(std::memory_order_acquire)) return;
-            Work(index + 1);
-            if (busy.fetch_sub(1, std::memory_order_acq_rel) == 1) busy.notify_one();
+            inside.fetch_add(1);
+            if (open.load()) Work(index + 1);
+            if (inside.fetch_sub(1) == 1) inside.notify_one();
         }
     }
 };
 
 JobSystem::JobSystem(int threads) {
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0) threads = CoreCount();
     threads_ = threads;
     pool_ = std::make_unique<Pool>();
     for (int i = 0; i + 1 < threads; ++i)
@@ -125,7 +137,7 @@ void JobSystem::Run(int count, int grain, Fn fn, const void* body) {
     p.chunk = chunk;
     p.chunks = chunks;
     p.next.store(0, std::memory_order_relaxed);
-    p.busy.store(helpers, std::memory_order_release);
+    p.open.store(true);
     for (int w = 0; w < helpers; ++w) {
         std::atomic<unsigned>& go = p.workers[static_cast<std::size_t>(w)]->go;
         go.fetch_add(1, std::memory_order_acq_rel);
@@ -138,12 +150,12 @@ void JobSystem::Run(int count, int grain, Fn fn, const void* body) {
     p.Work(0);
     tPool = outerPool;
     tWorker = outerWorker;
-    for (int left = p.busy.load(std::memory_order_acquire), i = 0; left != 0;
-         left = p.busy.load(std::memory_order_acquire)) {
+    p.open.store(false);
+    for (int left = p.inside.load(), i = 0; left != 0; left = p.inside.load()) {
         if (++i < kSpins)
             Relax();
         else
-            p.busy.wait(left, std::memory_order_acquire);
+            p.inside.wait(left);
     }
 }
 

@@ -13,13 +13,13 @@ namespace Velmora {
 // its whole range there, as the same worker.
 class JobSystem {
 public:
-    // threads counts the caller; 0 means one per core.
+    // threads counts the caller; 0 means one per core this process may use.
     explicit JobSystem(int threads = 0);
     ~JobSystem();
     JobSystem(const JobSystem&) = delete;
     JobSystem& operator=(const JobSystem&) = delete;
 
-    // The process-wide pool, one thread per core, made on first use.
+    // The process-wide pool, one thread per usable core, made on first use.
     static JobSystem& Shared();
 
     int threadCount() const { return threads_; }

@@ -78,6 +78,8 @@ public:
     Bounds bakedBounds() const;
 
     struct Impl;
+    // Detour's side, for the navigation code and its benchmarks (detail/NavMeshImpl.h).
+    Impl& impl() { return *impl_; }
 
 private:
     friend class NavMeshAgent;

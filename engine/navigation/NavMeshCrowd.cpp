@@ -29,6 +29,16 @@ void Halt(dtCrowdAgent& ag) {
 
 } // namespace
 
+dtObstacleAvoidanceParams NavDetail::AvoidanceQuality(dtObstacleAvoidanceParams base, int type) {
+    const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+    type = std::clamp(type, 0, kAvoidanceQualities - 1);
+    base.velBias = 0.5f;
+    base.adaptiveDivs = divs[type];
+    base.adaptiveRings = rings[type];
+    base.adaptiveDepth = depth[type];
+    return base;
+}
+
 void NavMesh::Impl::CreateCrowd(int newCapacity) {
     FreeCrowd();
     if (!mesh) return;
@@ -39,15 +49,8 @@ void NavMesh::Impl::CreateCrowd(int newCapacity) {
     crowd = NavDetail::MakeCrowd(owner.crowdKind, capacity, crowdRadius, mesh, owner.jobs);
     if (!crowd) return;
     slots.assign(static_cast<std::size_t>(capacity), nullptr);
-    dtObstacleAvoidanceParams p = crowd->AvoidanceParams(0);
-    const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
-    for (int i = 0; i < 4; ++i) {
-        p.velBias = 0.5f;
-        p.adaptiveDivs = divs[i];
-        p.adaptiveRings = rings[i];
-        p.adaptiveDepth = depth[i];
-        crowd->SetAvoidanceParams(i, p);
-    }
+    for (int i = 0; i < NavDetail::kAvoidanceQualities; ++i)
+        crowd->SetAvoidanceParams(i, NavDetail::AvoidanceQuality(crowd->AvoidanceParams(0), i));
 }
 
 void NavMesh::Impl::FreeCrowd() {

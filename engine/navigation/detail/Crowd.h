@@ -33,6 +33,10 @@ public:
     virtual void Update(float dt) = 0;
 };
 
+// Avoidance settings of ObstacleAvoidanceType low..high (crowd types 0..3), from a crowd's defaults.
+constexpr int kAvoidanceQualities = 4;
+dtObstacleAvoidanceParams AvoidanceQuality(dtObstacleAvoidanceParams base, int type);
+
 // Null when the crowd cannot be made (out of memory, or a mesh it cannot query). jobs may be null for the
 // shared pool; only the own crowd uses it.
 std::unique_ptr<Crowd> MakeCrowd(CrowdKind kind, int capacity, float maxAgentRadius, dtNavMesh* mesh,

@@ -20,6 +20,7 @@ constexpr int kQueryNodes = 4096;   // A* nodes per thread: a path across the la
 constexpr int kGrain = 32;          // agents per chunk; a crowd this small runs on one thread
 constexpr int kCollisionPasses = 4; // rounds of pushing overlapping agents apart
 constexpr float kResolveFactor = 0.7f;
+constexpr int kMaxCells = 512;       // neighbour grid cells a side
 constexpr int kStagger = 4;          // an agent far from a turn refreshes its corners every this many steps
 constexpr float kNearTurn = 1.5f;    // metres (plus its radius) from its next corner: refreshed every step
 constexpr int kCheckLookahead = 10;  // corridor polygons checked for validity each step
@@ -86,15 +87,12 @@ public:
             dtFreeNavMeshQuery(w.query);
             dtFreeObstacleAvoidanceQuery(w.avoidance);
         }
-        dtFreeProximityGrid(grid_);
     }
 
     bool Init(int capacity, float maxAgentRadius, dtNavMesh* mesh) {
         capacity_ = capacity;
         halfExtents_[0] = halfExtents_[2] = maxAgentRadius * 2.0f;
         halfExtents_[1] = maxAgentRadius * 1.5f;
-        grid_ = dtAllocProximityGrid();
-        if (!grid_ || !grid_->init(capacity * 4, maxAgentRadius * 3.0f)) return false;
         workers_.resize(static_cast<std::size_t>(jobs_.threadCount()));
         for (Worker& w : workers_) {
             w.query = dtAllocNavMeshQuery();
@@ -206,13 +204,7 @@ public:
         };
         each([&](int i, int w) { Plan(i, Query(w), dt); });
         OptimizeTopology();
-        grid_->clear();
-        for (int i : active_) {
-            const dtCrowdAgent& ag = agents_[i];
-            const float r = ag.params.radius;
-            grid_->addItem(static_cast<unsigned short>(i), ag.npos[0] - r, ag.npos[2] - r, ag.npos[0] + r,
-                           ag.npos[2] + r);
-        }
+        BuildGrid();
         each([&](int i, int w) { Sense(i, Query(w)); });
         each([&](int i, int w) { Avoid(i, *workers_[static_cast<std::size_t>(w)].avoidance, dt); });
         for (int pass = 0; pass < kCollisionPasses; ++pass)
@@ -228,6 +220,7 @@ private:
     struct Extra {
         float pos[2][3]{}; // positions between collision passes, read by neighbours
         float vel[3]{}; // velocity after this step's integration, committed once neighbours have read the old
+        float radius = 0.0f;
         bool needCorners = true;
     };
 
@@ -377,25 +370,70 @@ private:
 
     void FindNeighbours(int i) {
         dtCrowdAgent& ag = agents_[i];
-        constexpr int kMaxIds = 32;
-        unsigned short ids[kMaxIds];
         const float range = ag.params.collisionQueryRange;
-        const int found = grid_->queryItems(ag.npos[0] - range, ag.npos[2] - range, ag.npos[0] + range,
-                                            ag.npos[2] + range, ids, kMaxIds);
+        const int x0 = CellX(ag.npos[0] - range), x1 = CellX(ag.npos[0] + range);
+        const int z0 = CellZ(ag.npos[2] - range), z1 = CellZ(ag.npos[2] + range);
         int n = 0;
-        for (int k = 0; k < found; ++k) {
-            const int j = ids[k];
-            if (j == i) continue;
-            const dtCrowdAgent& other = agents_[j];
-            float diff[3];
-            dtVsub(diff, ag.npos, other.npos);
-            if (std::fabs(diff[1]) >= (ag.params.height + other.params.height) * 0.5f) continue;
-            diff[1] = 0.0f;
-            const float distSqr = dtVlenSqr(diff);
-            if (distSqr > dtSqr(range)) continue;
-            n = AddNeighbour(j, distSqr, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
-        }
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const int cell = z * gridW_ + x;
+                for (int k = cellStart_[static_cast<std::size_t>(cell)],
+                         end = cellStart_[static_cast<std::size_t>(cell) + 1];
+                     k < end; ++k) {
+                    const Sorted& other = sorted_[static_cast<std::size_t>(k)];
+                    if (other.index == i) continue;
+                    if (std::fabs(ag.npos[1] - other.y) >= (ag.params.height + other.height) * 0.5f) continue;
+                    const float dx = ag.npos[0] - other.x, dz = ag.npos[2] - other.z;
+                    const float distSqr = dx * dx + dz * dz;
+                    if (distSqr > dtSqr(range)) continue;
+                    n = AddNeighbour(other.index, distSqr, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+                }
+            }
         ag.nneis = n;
+    }
+
+    int CellX(float x) const { return Cell((x - gridMinX_) / cellSize_, gridW_); }
+    int CellZ(float z) const { return Cell((z - gridMinZ_) / cellSize_, gridH_); }
+    static int Cell(float at, int cells) {
+        if (!(at > 0.0f)) return 0; // and NaN
+        return at < static_cast<float>(cells) ? static_cast<int>(at) : cells - 1;
+    }
+
+    // Cells as wide as the longest neighbour search, over the agents' extent; a counting sort fills them.
+    void BuildGrid() {
+        float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f, range = 0.1f;
+        bool first = true;
+        for (int i : active_) {
+            const dtCrowdAgent& ag = agents_[i];
+            if (first || ag.npos[0] < minX) minX = ag.npos[0];
+            if (first || ag.npos[0] > maxX) maxX = ag.npos[0];
+            if (first || ag.npos[2] < minZ) minZ = ag.npos[2];
+            if (first || ag.npos[2] > maxZ) maxZ = ag.npos[2];
+            range = std::max(range, ag.params.collisionQueryRange);
+            first = false;
+        }
+        cellSize_ = range;
+        gridMinX_ = minX;
+        gridMinZ_ = minZ;
+        // A stray far-off agent must not make the grid huge: beyond kMaxCells a side they share edge cells.
+        gridW_ = Cell((maxX - minX) / range, kMaxCells) + 1;
+        gridH_ = Cell((maxZ - minZ) / range, kMaxCells) + 1;
+        cellStart_.assign(static_cast<std::size_t>(gridW_ * gridH_) + 1, 0);
+        cellOf_.resize(active_.size());
+        for (std::size_t k = 0; k < active_.size(); ++k) {
+            const dtCrowdAgent& ag = agents_[active_[k]];
+            cellOf_[k] = CellZ(ag.npos[2]) * gridW_ + CellX(ag.npos[0]);
+            ++cellStart_[static_cast<std::size_t>(cellOf_[k]) + 1];
+        }
+        for (std::size_t c = 1; c < cellStart_.size(); ++c)
+            cellStart_[c] += cellStart_[c - 1];
+        sorted_.resize(active_.size());
+        cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+        for (std::size_t k = 0; k < active_.size(); ++k) {
+            const dtCrowdAgent& ag = agents_[active_[k]];
+            sorted_[static_cast<std::size_t>(cellFill_[static_cast<std::size_t>(cellOf_[k])]++)] = {
+                ag.npos[0], ag.npos[1], ag.npos[2], ag.params.height, active_[k]};
+        }
     }
 
     // A safe velocity among neighbours and walls, then this step's move, into the agent's scratch.
@@ -404,6 +442,7 @@ private:
         Extra& x = ExtraOf(i);
         dtVcopy(x.pos[0], ag.npos);
         dtVcopy(x.vel, ag.vel);
+        x.radius = ag.params.radius;
         if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
         if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
             avoid.reset();
@@ -451,12 +490,11 @@ private:
         float w = 0.0f;
         for (int k = 0; k < ag.nneis; ++k) {
             const int j = ag.neis[k].idx;
-            const dtCrowdAgent& nei = agents_[j];
-            const float* other = ExtraOf(j).pos[pass % 2];
+            const Extra& nei = ExtraOf(j);
             float diff[3];
-            dtVsub(diff, from, other);
+            dtVsub(diff, from, nei.pos[pass % 2]);
             diff[1] = 0.0f;
-            const float reach = ag.params.radius + nei.params.radius;
+            const float reach = ag.params.radius + nei.radius;
             float dist = dtVlenSqr(diff);
             if (dist > dtSqr(reach)) continue;
             dist = std::sqrt(dist);
@@ -491,7 +529,15 @@ private:
     float halfExtents_[3]{};
     dtQueryFilter filter_;
     dtObstacleAvoidanceParams avoidance_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS]{};
-    dtProximityGrid* grid_ = nullptr;
+    // Agents by grid cell (the cell their centre is in), in slot order within a cell.
+    float cellSize_ = 1.0f, gridMinX_ = 0.0f, gridMinZ_ = 0.0f;
+    int gridW_ = 0, gridH_ = 0;
+    struct Sorted {
+        float x, y, z, height;
+        int index;
+    };
+    std::vector<Sorted> sorted_; // by cell, cellStart_[c] .. cellStart_[c + 1]
+    std::vector<int> cellStart_, cellOf_, cellFill_;
     std::vector<Worker> workers_;
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::vector<Extra> extra_;
