@@ -185,7 +185,8 @@ int main(int argc, char** argv) {
     app.add_option("--set", sets,
                    "Headless: FILE:/json/pointer=VALUE in a file of assets/shop, for this run only");
     std::string crowd;
-    app.add_option("--crowd", crowd, "What moves the shop's walkers: Detour's crowd or our own parallel one")
+    app.add_option("--crowd", crowd,
+                   "What moves the shop's walkers: Detour's crowd or our own parallel one (the default)")
         ->check(CLI::IsMember({"detour", "own"}));
     int exitCode = 0;
     CLI::App* save = CoffeeShop::AddSaveCommands(app, exitCode);

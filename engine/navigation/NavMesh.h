@@ -46,7 +46,7 @@ public:
     CrowdKind crowdKind = defaultCrowdKind;
     JobSystem* jobs = nullptr; // the own crowd's pool; null: JobSystem::Shared()
     // What a new NavMesh starts with (the game's --crowd flag sets it).
-    static inline CrowdKind defaultCrowdKind = CrowdKind::Detour;
+    static inline CrowdKind defaultCrowdKind = CrowdKind::Own;
 
     int order() const override { return -50; }
     void BeforeUpdate(Scene&) override;

@@ -118,13 +118,17 @@ void BM_CrowdStep(benchmark::State& state, CrowdKind kind) {
         crowd->Update(1.0f / 60.0f);
     for (auto _ : state)
         crowd->Update(1.0f / 60.0f);
-    int walking = 0;
-    for (int i = 0; i < n; ++i)
+    int walking = 0, neighbours = 0;
+    for (int i = 0; i < n; ++i) {
         walking += dtVlenSqr(crowd->Agent(i).vel) > 0.01f ? 1 : 0;
+        neighbours += crowd->Agent(i).nneis;
+    }
     state.counters["nproc"] = UsableCores();
     state.counters["threads"] = kind == CrowdKind::Own ? JobSystem::Shared().threadCount() : 1;
     state.counters["planSteps"] = planning;
     state.counters["walking"] = walking;
+    // The layout stays, so more agents stand closer: each avoids more others (at most six).
+    state.counters["neighbours/agent"] = static_cast<double>(neighbours) / n;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <string_view>
 
-// VELMORA_TEST_CROWD=own runs a test program's scenes on the own crowd (ctest runs some programs twice).
+// VELMORA_TEST_CROWD=detour|own runs a test program's scenes on that crowd (ctest runs some programs twice).
 namespace {
 const bool kChosen = [] {
     const char* kind = std::getenv("VELMORA_TEST_CROWD");
-    if (kind && std::string_view(kind) == "own") Velmora::NavMesh::defaultCrowdKind = Velmora::CrowdKind::Own;
+    if (!kind) return false;
+    if (std::string_view(kind) == "own") Velmora::NavMesh::defaultCrowdKind = Velmora::CrowdKind::Own;
+    if (std::string_view(kind) == "detour") Velmora::NavMesh::defaultCrowdKind = Velmora::CrowdKind::Detour;
     return true;
 }();
 } // namespace
