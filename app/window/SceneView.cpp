@@ -1,5 +1,6 @@
 #include "app/window/SceneView.h"
 
+#include "app/window/CarModel.h"
 #include "app/window/Figure.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Scene.h"
@@ -160,6 +161,8 @@ bool SceneView::Build(const Velmora::Scene& scene, int width, int height, float 
                 const glm::mat4 world = object->transform().localToWorldMatrix();
                 if (dynamic_cast<const Velmora::SkinnedMeshRenderer*>(r))
                     AddFigure(*r, character, time, object->handle().index, items);
+                else if (r->material == kCarMaterial)
+                    AddCar(*r, items);
                 else if (r->shape == Velmora::PrimitiveType::Capsule)
                     AddCapsule(glm::translate(world, r->center), r->size, r->color, items);
                 else

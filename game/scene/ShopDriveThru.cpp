@@ -134,23 +134,10 @@ Velmora::Prefab DriveThruCarPrefab(glm::vec4 color) {
         auto wake = scene.DeferAwake(); // every field is set before anything wakes
         GameObject& go = scene.CreateObject("Car");
         auto& car = go.AddComponent<DriveThruCar>();
-        const glm::vec4 glass{0.55f, 0.75f, 0.9f, 1.0f};
-        const glm::vec4 tyre{0.12f, 0.12f, 0.13f, 1.0f};
-        Part(scene, go.transform(), "Body", PrimitiveType::Box, {0.0f, 0.3f, 0.0f}, {1.7f, 0.6f, 3.4f},
-             color);
-        Part(scene, go.transform(), "Cabin", PrimitiveType::Box, {0.0f, 0.9f, -0.2f}, {1.5f, 0.55f, 1.8f},
-             color);
-        Part(scene, go.transform(), "Windscreen", PrimitiveType::Box, {0.0f, 0.95f, 0.72f},
-             {1.4f, 0.45f, 0.04f}, glass);
-        for (float x : {-0.85f, 0.85f})
-            for (float z : {-1.1f, 1.1f}) {
-                GameObject& wheel = Part(scene, go.transform(), "Wheel", PrimitiveType::Cylinder,
-                                         {x, 0.0f, z}, {0.55f, 0.25f, 0.55f}, tyre);
-                glm::vec3 hub = wheel.transform().localPosition();
-                hub.y = 0.28f;
-                wheel.transform().SetLocalPosition(hub);
-                wheel.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-            }
+        // One box of the car's size and paint; the window draws the "car" material as a car model.
+        Part(scene, go.transform(), "Body", PrimitiveType::Box, {}, {1.7f, 1.25f, 3.4f}, color)
+            .GetComponent<Velmora::Renderer>()
+            ->SetSharedMaterial("car");
         car.customerAngryUI =
             Bubble(scene, go.transform(), {0.0f, 2.1f, 0.0f}).GetComponent<CustomerAngryUI>();
         return go;
