@@ -13,7 +13,9 @@
 namespace CoffeeShop::Window {
 namespace {
 
-// Per-instance model matrix (locations 2-5) and sRGB colour (6).
+// Per-instance model matrix (locations 2-5) and sRGB colour (6). Lit per vertex (the shapes are low-poly
+// and flat-faced); a fragment only blends its vertex colours in shadow and in light by one shadow lookup,
+// which is what a software renderer can afford over a whole screen of floor.
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,50 +26,44 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-uniform vec2 uShadowTexel;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uLight;
+out vec4 vShaded;
+out vec3 vLitGain;
 out vec3 vShadow;
+const vec3 kKey = vec3(1.0, 0.9, 0.76) * 0.78;
+const vec3 kSky = vec3(0.60, 0.68, 0.80) * 0.48;
+const vec3 kGround = vec3(0.45, 0.38, 0.32) * 0.42;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // Inverse transpose of a rotation times a scale, without the inverse.
     mat3 m = mat3(model);
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(s2, vec3(1e-10)));
-    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+    vec3 normal = m * (aNormal / max(s2, vec3(1e-10)));
+    float n2 = dot(normal, normal);
+    vec3 n = n2 > 0.0 ? normal * inversesqrt(n2) : vec3(0.0, 1.0, 0.0);
+    vec3 albedo = aColor.rgb * aColor.rgb;
+    vec3 ambient = albedo * mix(kGround, kSky, 0.5 + 0.5 * n.y);
+    vec3 key = albedo * kKey * max(dot(n, uLight), 0.0);
+    // Gamma 2 both ways: close to sRGB, and a square root is cheap.
+    vShaded = vec4(sqrt(clamp(ambient, 0.0, 1.0)), aColor.a);
+    vLitGain = sqrt(clamp(ambient + key, 0.0, 1.0)) - vShaded.rgb;
     // Looked up a little off the surface, so lit faces do not shadow themselves.
-    float n2 = dot(vNormal, vNormal);
-    vec3 offset = n2 > 0.0 ? vNormal * inversesqrt(n2) * 0.04 : vec3(0.0);
-    vShadow = (uLightViewProj * vec4(world.xyz + offset, 1.0)).xyz * 0.5 + 0.5;
+    vShadow = (uLightViewProj * vec4(world.xyz + n * 0.04, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Beyond the map's edges the lookup clamps onto its border texels, which are never drawn: lit.
 const char* kFragmentBody = R"(
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vShaded;
+in vec3 vLitGain;
 in vec3 vShadow;
-uniform vec3 uLight;
-uniform vec2 uShadowTexel;
 uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
-const vec3 kKey = vec3(1.0, 0.9, 0.76) * 0.78;
-const vec3 kSky = vec3(0.60, 0.68, 0.80) * 0.48;
-const vec3 kGround = vec3(0.45, 0.38, 0.32) * 0.42;
-float Lit() {
-    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
-    // One bilinear comparison filters the edge over 2x2 texels; software renderers pay per tap.
-    return texture(uShadowMap, vShadow);
-}
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLight), 0.0);
-    float lit = diffuse > 0.0 ? Lit() : 0.0;
-    vec3 ambient = mix(kGround, kSky, 0.5 + 0.5 * n.y);
-    vec3 c = vColor.rgb * (kKey * diffuse * lit + ambient);
-    // Gamma 2 both ways: close to sRGB, and a square root is cheap per pixel.
-    fragColor = vec4(sqrt(clamp(c, 0.0, 1.0)), vColor.a);
+    // One bilinear comparison filters the edge over 2x2 texels; software renderers pay per tap.
+    fragColor = vec4(vShaded.rgb + vLitGain * texture(uShadowMap, vShadow), vShaded.a);
 }
 )";
 
@@ -155,6 +151,32 @@ glm::mat4 LightViewProj(const Box& box, glm::vec3 travel) {
 
 } // namespace
 
+GlRenderer::Mesh GlRenderer::MakeMesh(const IndexedMesh& mesh) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    for (unsigned a = 2; a <= 6; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    m.count = static_cast<int>(mesh.indices.size());
+    return m;
+}
+
 GlRenderer::GlRenderer(bool gles) {
     const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
     lit_.id = Link(header, kVertexBody, kFragmentBody);
@@ -162,35 +184,13 @@ GlRenderer::GlRenderer(bool gles) {
     lit_.lightViewProj = glGetUniformLocation(lit_.id, "uLightViewProj");
     lit_.light = glGetUniformLocation(lit_.id, "uLight");
     lit_.shadowMap = glGetUniformLocation(lit_.id, "uShadowMap");
-    lit_.shadowTexel = glGetUniformLocation(lit_.id, "uShadowTexel");
     depth_.id = Link(header, kDepthVertexBody, kDepthFragmentBody);
     depth_.viewProj = glGetUniformLocation(depth_.id, "uViewProj");
 
     glGenBuffers(1, &instanceVbo_);
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
-        const IndexedMesh mesh = BuildIndexed(static_cast<Primitive>(i));
-        Mesh& m = meshes_[i];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ebo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        for (unsigned a = 2; a <= 6; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        m.count = static_cast<int>(mesh.indices.size());
+        meshes_[i] = MakeMesh(BuildIndexed(static_cast<Primitive>(i)));
+        shadowMeshes_[i] = MakeMesh(BuildIndexed(static_cast<Primitive>(i), MeshDetail::Shadow));
     }
     glBindVertexArray(0);
 
@@ -219,11 +219,12 @@ GlRenderer::GlRenderer(bool gles) {
 }
 
 GlRenderer::~GlRenderer() {
-    for (Mesh& m : meshes_) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-        glDeleteVertexArrays(1, &m.vao);
-    }
+    for (Meshes* set : {&meshes_, &shadowMeshes_})
+        for (Mesh& m : *set) {
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+            glDeleteVertexArrays(1, &m.vao);
+        }
     glDeleteBuffers(1, &instanceVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
@@ -241,9 +242,9 @@ void GlRenderer::Upload() {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes) {
     for (const Batch& b : batches) {
-        const Mesh& m = meshes_[static_cast<std::size_t>(b.primitive)];
+        const Mesh& m = meshes[static_cast<std::size_t>(b.primitive)];
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(Instance);
@@ -261,11 +262,13 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The border texels stay clear: lookups beyond the map clamp onto them and read as lit.
+    glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    DrawBatches(opaque_);
+    DrawBatches(opaque_, shadowMeshes_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -360,32 +363,34 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(lit_.id);
     glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    // From clip space to the texels inside the map's clear border; without shadows every lookup lands at
+    // depth 0, in front of everything: lit.
+    const float inset = 1.0f - 2.0f / static_cast<float>(shadowSize_);
+    const glm::mat4 lookup =
+        shadows ? glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(0.5f * inset, 0.5f * inset, 0.5f)) * lightViewProj
+                : glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.0f)) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(0.0f));
+    glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lookup));
     const glm::vec3 towardsLight = -glm::normalize(view.lightDirection);
     glUniform3fv(lit_.light, 1, glm::value_ptr(towardsLight));
-    const float texel = 1.0f / static_cast<float>(shadowSize_);
-    glUniform2f(lit_.shadowTexel, texel, texel);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glUniform1i(lit_.shadowMap, 0);
-    if (!shadows) { // every lookup falls outside the unit cube, and outside reads as lit
-        const glm::mat4 away = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 10.0f));
-        glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(away));
-    }
-    DrawBatches(opaque_);
-    DrawBatches(smalls_);
-    DrawBatches(grounds_);
+    DrawBatches(opaque_, meshes_);
+    DrawBatches(smalls_, meshes_);
+    DrawBatches(grounds_, meshes_);
 
     // Decals: depth-tested, not written; pulled towards the eye so they win over the surface below.
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    DrawBatches(decals_);
+    DrawBatches(decals_, meshes_);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawBatches(translucent_);
+    DrawBatches(translucent_, meshes_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);

@@ -63,14 +63,16 @@ private:
     };
     struct Program {
         unsigned id = 0;
-        int viewProj = -1, lightViewProj = -1, light = -1, shadowMap = -1, shadowTexel = -1;
+        int viewProj = -1, lightViewProj = -1, light = -1, shadowMap = -1;
     };
+    static Mesh MakeMesh(const IndexedMesh& mesh);
     void Upload();
-    void DrawBatches(const std::vector<Batch>& batches);
+    using Meshes = std::array<Mesh, static_cast<std::size_t>(Primitive::Count)>;
+    void DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes);
     void ShadowPass(const glm::mat4& lightViewProj);
 
     Program lit_, depth_;
-    std::array<Mesh, static_cast<std::size_t>(Primitive::Count)> meshes_{};
+    Meshes meshes_{}, shadowMeshes_{};
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;

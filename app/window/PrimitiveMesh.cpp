@@ -71,16 +71,17 @@ std::vector<ProfilePoint> Arc(float cy, float radius, float fromDeg, float toDeg
 
 } // namespace
 
-std::vector<Vertex> BuildPrimitive(Primitive primitive) {
+std::vector<Vertex> BuildPrimitive(Primitive primitive, MeshDetail detail) {
     std::vector<Vertex> out;
-    constexpr int seg = 16; // low-poly on purpose: software renderers pay per vertex
+    // Low-poly on purpose: software renderers pay per vertex, and figures are made of many round parts.
+    const bool full = detail == MeshDetail::Full;
+    const int seg = full ? 16 : 8;
     switch (primitive) {
     case Primitive::Box:
         Box(out);
         break;
     case Primitive::Sphere: {
-        auto profile = Arc(0.0f, 0.5f, -90.0f, 90.0f, 8);
-        Lathe(out, profile, seg);
+        Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, full ? 6 : 4), full ? 12 : 8);
         break;
     }
     case Primitive::Cylinder:
@@ -89,14 +90,14 @@ std::vector<Vertex> BuildPrimitive(Primitive primitive) {
         Disc(out, -0.5f, 0.5f, false, seg);
         break;
     case Primitive::Ball: // small parts: hands, joints, eyes
-        Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, 4), 8);
+        Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, full ? 4 : 3), full ? 8 : 6);
         break;
-    case Primitive::Tube:
-        Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
+    case Primitive::Tube: // matches the sphere, whose halves end it in a capsule
+        Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, full ? 12 : 8);
         break;
     case Primitive::Capsule: {
-        auto profile = Arc(-0.25f, 0.25f, -90.0f, 0.0f, 6);
-        auto top = Arc(0.25f, 0.25f, 0.0f, 90.0f, 6);
+        auto profile = Arc(-0.25f, 0.25f, -90.0f, 0.0f, full ? 6 : 3);
+        auto top = Arc(0.25f, 0.25f, 0.0f, 90.0f, full ? 6 : 3);
         profile.insert(profile.end(), top.begin(), top.end());
         Lathe(out, profile, seg);
         break;
@@ -118,10 +119,10 @@ std::vector<Vertex> BuildPrimitive(Primitive primitive) {
     return out;
 }
 
-IndexedMesh BuildIndexed(Primitive primitive) {
+IndexedMesh BuildIndexed(Primitive primitive, MeshDetail detail) {
     IndexedMesh mesh;
     std::map<std::array<float, 6>, std::uint16_t> seen;
-    for (const Vertex& v : BuildPrimitive(primitive)) {
+    for (const Vertex& v : BuildPrimitive(primitive, detail)) {
         const std::array<float, 6> key{v.position.x, v.position.y, v.position.z,
                                        v.normal.x,   v.normal.y,   v.normal.z};
         auto [it, added] = seen.emplace(key, static_cast<std::uint16_t>(mesh.vertices.size()));

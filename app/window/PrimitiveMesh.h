@@ -15,15 +15,18 @@ struct Vertex {
 // for small parts).
 enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Tube, Ball, Count };
 
+// How finely round shapes are cut: Shadow for the shadow map, where a blurred outline hides the facets.
+enum class MeshDetail { Full, Shadow };
+
 // Triangle lists of the primitives, each fitting the unit cube centred on the origin (a capsule is a unit
 // cylinder with round ends; a plane is the unit square at y = 0 facing up).
-std::vector<Vertex> BuildPrimitive(Primitive primitive);
+std::vector<Vertex> BuildPrimitive(Primitive primitive, MeshDetail detail = MeshDetail::Full);
 
 // The same triangles with shared vertices (a software renderer shades each vertex once per draw).
 struct IndexedMesh {
     std::vector<Vertex> vertices;
     std::vector<std::uint16_t> indices;
 };
-IndexedMesh BuildIndexed(Primitive primitive);
+IndexedMesh BuildIndexed(Primitive primitive, MeshDetail detail = MeshDetail::Full);
 
 } // namespace CoffeeShop::Window

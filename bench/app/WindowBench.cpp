@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -23,6 +24,12 @@ extern char** environ;
 namespace {
 
 using CoffeeShop::Window::Window;
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void Render(Window& window, CoffeeShop::Window::GlRenderer& renderer, Velmora::Scene& scene,
             std::vector<CoffeeShop::Window::DrawItem>& items) {
@@ -52,10 +59,15 @@ void BM_WindowFrame(benchmark::State& state) {
             currency->AddCurrency(std::int32_t{1'000'000});
     }
     shop.Play(static_cast<double>(state.range(0)));
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         shop.Frame();
         Render(window, renderer, shop.scene(), items);
     }
+    // All threads' CPU (the software renderer's included): steadier than wall time on a busy machine.
+    state.counters["cpuMsPerFrame"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["drawItems"] = static_cast<double>(items.size());
     state.counters["drawCalls"] = renderer.drawCalls();
     state.counters["msaa"] = window.samples();

@@ -169,6 +169,42 @@ TEST(WindowTest, TextIsDrawnFromTheSmallestLoadedSizeAtLeastAsLarge) {
     EXPECT_EQ(FontFor(18.0f), ImGui::GetIO().Fonts->Fonts[0]) << "18 points is ImGui's default";
 }
 
+// A post on the floor: its shadow falls where the key light travels, and floor far beyond the shadow map's
+// reach (the map covers only what casts) reads as lit as open floor next to the post.
+TEST(WindowTest, ShadowsFallOnTheFloorAndFarFloorStaysLit) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    GlRenderer renderer(window->gles());
+    window->PollEvents(nullptr);
+    const glm::vec4 cream(0xe6 / 255.0f, 0xd3 / 255.0f, 0xb3 / 255.0f, 1.0f);
+    auto box = [](glm::vec3 centre, glm::vec3 size) {
+        return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
+    };
+    const std::vector<DrawItem> items{{Primitive::Box, box({0, -0.1f, 0}, {60, 0.2f, 60}), cream},
+                                      {Primitive::Box, box({0, 1.0f, 2.0f}, {0.6f, 2.0f, 0.6f}), cream}};
+    const ViewSetup view = GameView(*window, 0.0f);
+    renderer.Draw(view, items, window->width(), window->height());
+    const auto pixels = window->ReadPixels();
+    if (const char* out = std::getenv("VELMORA_TEST_PNG"))
+        WritePng(out, pixels, window->width(), window->height());
+    const glm::mat4 viewProj = view.projection * view.view;
+    auto brightness = [&](glm::vec3 at) {
+        const glm::vec4 clip = viewProj * glm::vec4(at, 1.0f);
+        const int x = int((clip.x / clip.w * 0.5f + 0.5f) * float(window->width()));
+        const int y = int((0.5f - clip.y / clip.w * 0.5f) * float(window->height()));
+        EXPECT_TRUE(x >= 0 && x < window->width() && y >= 0 && y < window->height()) << at.x << "," << at.z;
+        const std::size_t i = (std::size_t(y) * std::size_t(window->width()) + std::size_t(x)) * 4;
+        return int(pixels[i]) + pixels[i + 1] + pixels[i + 2];
+    };
+    // The light travels along (-0.45, -1, -0.3): the post's shadow lies about 0.5 units per unit of height
+    // towards -x and -z.
+    const int shadow = brightness({-0.6f, 0.0f, 1.4f});
+    const int open = brightness({1.5f, 0.0f, 2.0f});
+    EXPECT_LT(shadow, open * 3 / 4) << "the shadow shows";
+    for (const glm::vec3 far : {glm::vec3(-7.5f, 0, 4.0f), glm::vec3(7.5f, 0, 4.0f), glm::vec3(0, 0, 7.0f)})
+        EXPECT_NEAR(brightness(far), open, 12) << "beyond the map at " << far.x << ", " << far.z;
+}
+
 // F12's names: the time, then a number while the name is taken, so no screenshot overwrites another.
 TEST(WindowTest, ScreenshotNamesNeverRepeat) {
     const auto folder = std::filesystem::temp_directory_path() / ("shots-" + std::to_string(getpid()));
