@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 namespace Velmora::FileSystem {
 
@@ -16,15 +14,6 @@ std::optional<std::string> WriteAtomically(const std::filesystem::path& path, st
     if (auto written = Serialization::WriteFileAtomically(path, {data, bytes.size()}); !written)
         return written.error().message;
     return std::nullopt;
-}
-
-std::optional<std::string> ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view tag) {

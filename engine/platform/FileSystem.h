@@ -11,9 +11,6 @@ namespace Velmora::FileSystem {
 // disk, then renamed over the target. Returns an error message, or nothing on success.
 std::optional<std::string> WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadAll(const std::filesystem::path& path);
-
 // Moves a file aside as "<name>.<tag>-<unix time>" ("bad" for a damaged one) and returns the new path (empty
 // when it failed).
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view tag = "bad");

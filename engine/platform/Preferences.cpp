@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/serialization/AtomicFile.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -21,9 +22,10 @@ void Preferences::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::string problem;
-    if (auto bytes = FileSystem::ReadAll(file_)) {
+    // A pipe or device in the file's place is refused unread, so it cannot stall the start.
+    if (auto bytes = Serialization::ReadFileBytes(file_)) {
         try {
-            const nlohmann::json doc = nlohmann::json::parse(*bytes);
+            const nlohmann::json doc = nlohmann::json::parse(bytes->begin(), bytes->end());
             if (!doc.is_object()) throw std::runtime_error("the root is not an object");
             std::map<std::string, Value> read;
             for (const auto& [key, value] : doc.items()) {
@@ -44,7 +46,7 @@ void Preferences::Load() {
             problem = e.what();
         }
     } else {
-        problem = "cannot read it";
+        problem = bytes.error().message;
     }
     damagedAtLoad_ = true;
     movedAsideTo_ = FileSystem::MoveAside(file_);

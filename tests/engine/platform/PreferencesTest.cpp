@@ -1,7 +1,9 @@
 #include "engine/platform/FileSystem.h"
+#include "engine/serialization/AtomicFile.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace Velmora;
@@ -59,7 +61,8 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideReportedOnceShownAndTheStoreStarts
         EXPECT_TRUE(log.Contains("damaged"));
         const auto aside = SetAside();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(FileSystem::ReadAll(aside[0]), std::string(damage)); // nothing of it is lost
+        const auto kept = Serialization::ReadFileBytes(aside[0]);
+        EXPECT_EQ(std::string(kept->begin(), kept->end()), damage); // nothing of it is lost
         // The empty store is on disk at once: no later moment of the run finds the folder without one.
         EXPECT_TRUE(std::filesystem::exists(file()));
         ASSERT_EQ(platform().notices().shown().size(), 1u);
@@ -71,6 +74,26 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideReportedOnceShownAndTheStoreStarts
         Restart();
         EXPECT_FALSE(prefs().wasDamagedAtLoad());
         EXPECT_EQ(prefs().GetInt("coins"), 9);
+    }
+}
+
+// Reading a pipe would wait for a writer for ever; a folder would read as nothing.
+TEST_F(PreferencesTest, WhatIsNoRegularFileIsSetAsideUnread) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        for (const auto& p : SetAside())
+            std::filesystem::remove_all(p);
+        std::filesystem::remove(file());
+        if (pipe)
+            ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(file());
+        Testing::LogCapture log;
+        Restart();
+        EXPECT_TRUE(prefs().wasDamagedAtLoad());
+        EXPECT_TRUE(log.Contains("expected a"));
+        EXPECT_EQ(SetAside().size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file())) << "an empty store took its place";
     }
 }
 
