@@ -23,33 +23,35 @@ constexpr std::size_t kPlanes = 12; // the focus rectangle, the target's rectang
 
 using Planes = std::array<HalfPlane, kPlanes>;
 
-bool Inside(const Planes& planes, glm::vec2 g) {
-    return std::all_of(planes.begin(), planes.end(),
-                       [g](const HalfPlane& p) { return glm::dot(p.n, g) <= p.c + 1e-4f; });
-}
+constexpr float kSlack = 1e-4f; // world units a slide may stray over an edge
 
-// The shortest slide inside every half-plane: no slide, the foot on one edge, or a corner of two.
+// The shortest slide inside every half-plane, edge by edge: while the shortest so far is inside the next
+// edge it stays; otherwise the new shortest lies on that edge, the point there nearest no slide that the
+// edges before allow (exact for a convex problem in the plane).
 std::optional<glm::vec2> ShortestInside(const Planes& planes) {
-    if (Inside(planes, glm::vec2(0.0f))) return glm::vec2(0.0f);
-    std::optional<glm::vec2> best;
-    float bestLength = 1e30f;
-    auto consider = [&](glm::vec2 g) {
-        const float length = glm::dot(g, g);
-        if (length < bestLength && Inside(planes, g)) {
-            best = g;
-            bestLength = length;
+    glm::vec2 g(0.0f);
+    for (std::size_t i = 0; i < kPlanes; ++i) {
+        const HalfPlane& p = planes[i];
+        if (glm::dot(p.n, g) <= p.c + kSlack) continue;
+        const float nn = glm::dot(p.n, p.n);
+        if (nn < 1e-12f) return std::nullopt; // 0 <= c does not hold
+        const glm::vec2 foot = p.n * (p.c / nn), along(-p.n.y, p.n.x);
+        float lo = -1e30f, hi = 1e30f;
+        for (std::size_t j = 0; j < i; ++j) {
+            const float slope = glm::dot(planes[j].n, along),
+                        room = planes[j].c - glm::dot(planes[j].n, foot);
+            if (std::abs(slope) < 1e-9f) {
+                if (room < -kSlack) return std::nullopt;
+            } else if (slope > 0.0f) {
+                hi = std::min(hi, (room + kSlack) / slope);
+            } else {
+                lo = std::max(lo, (room + kSlack) / slope);
+            }
         }
-    };
-    for (const HalfPlane& p : planes)
-        if (const float nn = glm::dot(p.n, p.n); nn > 1e-12f) consider(p.n * (p.c / nn));
-    for (std::size_t i = 0; i < kPlanes; ++i)
-        for (std::size_t j = i + 1; j < kPlanes; ++j) {
-            const HalfPlane &a = planes[i], &b = planes[j];
-            const float det = a.n.x * b.n.y - a.n.y * b.n.x;
-            if (std::abs(det) < 1e-9f) continue;
-            consider({(a.c * b.n.y - b.c * a.n.y) / det, (a.n.x * b.c - b.n.x * a.c) / det});
-        }
-    return best;
+        if (lo > hi) return std::nullopt;
+        g = foot + along * std::clamp(0.0f, lo, hi);
+    }
+    return g;
 }
 
 // The camera's axes for its fixed angle.
@@ -57,22 +59,32 @@ struct Basis {
     glm::vec3 right, up, forward;
 };
 
-// Four half-planes keeping world points inside the viewport rectangle [lo, hi] of a camera at `eye`, each
-// point first drawn toward `anchor` (relative to the eye) by `pull` (1: where it is). A slide g moves the
-// camera by (g.x, 0, g.y); slopes are tan of the half field of view, times the aspect for x.
-void KeepInside(const Basis& b, glm::vec2 slopes, glm::vec2 lo, glm::vec2 hi,
-                std::span<const glm::vec3> world, glm::vec3 eye, glm::vec3 anchor, float pull,
-                HalfPlane* out) {
-    const glm::vec2 l = (2.0f * lo - 1.0f) * slopes, h = (2.0f * hi - 1.0f) * slopes;
-    const std::array<glm::vec3, 4> normals{b.right - l.x * b.forward, h.x * b.forward - b.right,
-                                           b.up - l.y * b.forward, h.y * b.forward - b.up};
-    for (std::size_t k = 0; k < 4; ++k) {
-        float c = 1e30f;
-        for (const glm::vec3& w : world)
-            c = std::min(c, glm::dot(anchor + (w - eye - anchor) * pull, normals[k]));
-        out[k] = {{normals[k].x, normals[k].z}, c};
+// Four edges keeping world points inside the viewport rectangle [lo, hi] of a camera at `eye`, each point
+// drawn toward `anchor` (relative to the eye) by a pull (1: where it is): edge k is n[k] . g <= base[k] +
+// pull * spread[k]. A slide g moves the camera by (g.x, 0, g.y); slopes are tan of the half field of view,
+// times the aspect for x.
+struct Edges {
+    std::array<glm::vec2, 4> n;
+    std::array<float, 4> base, spread;
+
+    Edges(const Basis& b, glm::vec2 slopes, glm::vec2 lo, glm::vec2 hi, std::span<const glm::vec3> world,
+          glm::vec3 eye, glm::vec3 anchor) {
+        const glm::vec2 l = (2.0f * lo - 1.0f) * slopes, h = (2.0f * hi - 1.0f) * slopes;
+        const std::array<glm::vec3, 4> normals{b.right - l.x * b.forward, h.x * b.forward - b.right,
+                                               b.up - l.y * b.forward, h.y * b.forward - b.up};
+        for (std::size_t k = 0; k < 4; ++k) {
+            n[k] = {normals[k].x, normals[k].z};
+            base[k] = glm::dot(anchor, normals[k]);
+            spread[k] = 1e30f;
+            for (const glm::vec3& w : world)
+                spread[k] = std::min(spread[k], glm::dot(w - eye - anchor, normals[k]));
+        }
     }
-}
+    void Put(float pull, HalfPlane* out) const {
+        for (std::size_t k = 0; k < 4; ++k)
+            out[k] = {n[k], base[k] + pull * spread[k]};
+    }
+};
 
 } // namespace
 
@@ -101,12 +113,13 @@ glm::vec3 FollowCamera::Goal() const {
     const glm::vec2 slopes(t * camera->aspect(), t);
     // The character's middle, not its feet, stays in the target's rectangle.
     const glm::vec3 middle = focus + glm::vec3(0.0f, 1.0f, 0.0f);
-    KeepInside(b, slopes, targetMin, targetMax, {&middle, 1}, eye, {}, 1.0f, &planes[4]);
+    Edges(b, slopes, targetMin, targetMax, {&middle, 1}, eye, middle - eye).Put(0.0f, &planes[4]);
     // Near the walls the clamp alone may put the target outside its rectangle: no slide takes it further out.
     for (std::size_t k = 4; k < 8; ++k)
         planes[k].c = std::max(planes[k].c, glm::dot(planes[k].n, clamped));
+    const Edges kept(b, slopes, keepMin, keepMax, keepInView, eye, middle - eye);
     auto slide = [&](float pull) {
-        KeepInside(b, slopes, keepMin, keepMax, keepInView, eye, middle - eye, pull, &planes[8]);
+        kept.Put(pull, &planes[8]);
         return ShortestInside(planes);
     };
     // The pulls that fit run from 0 (which fits) to a most, which moves smoothly with the target; the fit

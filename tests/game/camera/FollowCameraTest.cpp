@@ -17,6 +17,12 @@
 
 namespace {
 
+// Where the player's middle stays on screen (viewport units, to a hair).
+bool InTargetRectangle(glm::vec3 v) {
+    constexpr float e = 1e-3f;
+    return v.x >= 0.15f - e && v.x <= 0.85f + e && v.y >= 0.12f - e && v.y <= 0.8f + e;
+}
+
 // The shop as built from its data, with the camera snapped behind wherever the test puts the player.
 struct Shop {
     Velmora::Testing::TempDir dir;
@@ -78,7 +84,7 @@ TEST(FollowCamera, KeepsEveryMachineOnScreenWhereverThePlayerWorks) {
         shop.PlayerAt(spot);
         EXPECT_EQ(shop.MachineCornersOff(), 0) << "player at " << spot.x << ", " << spot.z;
         const glm::vec3 v = shop.PlayerMiddle();
-        EXPECT_TRUE(v.x >= 0.15f && v.x <= 0.85f && v.y >= 0.12f && v.y <= 0.8f) << v.x << ", " << v.y;
+        EXPECT_TRUE(InTargetRectangle(shop.PlayerMiddle())) << v.x << ", " << v.y;
     }
 }
 
@@ -102,7 +108,7 @@ TEST(FollowCamera, FarFromTheMachinesLeansTowardThemKeepingThePlayer) {
         shop.PlayerAt(spot);
         const int leaning = shop.MachineCornersOff();
         const glm::vec3 v = shop.PlayerMiddle();
-        EXPECT_TRUE(v.x >= 0.15f && v.x <= 0.85f && v.y >= 0.12f && v.y <= 0.8f) << v.x << ", " << v.y;
+        EXPECT_TRUE(InTargetRectangle(shop.PlayerMiddle())) << v.x << ", " << v.y;
         const std::vector<glm::vec3> kept = std::exchange(shop.follow->keepInView, {});
         shop.follow->Snap();
         EXPECT_LT(leaning, shop.MachineCornersOff()) << "player at " << spot.x << ", " << spot.z;
