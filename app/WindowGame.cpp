@@ -150,6 +150,26 @@ private:
     bool paused_ = false;
 };
 
+// The GL libraries the last start loaded, one path a line: loaded early next time (see Window).
+constexpr const char* kGlLibrariesKey = "gl_libraries";
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at) lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 void SyncScreen(Velmora::Scene& scene, const Window::Window& window) {
     scene.System<Velmora::InputSystem>().screenSize =
         glm::vec2(static_cast<float>(window.width()), static_cast<float>(window.height()));
@@ -195,7 +215,11 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
             windowOptions.playerWindow = true;
             windowOptions.placement = Window::Placement::Load(platform.preferences());
         }
+        windowOptions.glLibraries = SplitLines(platform.preferences().GetString(kGlLibrariesKey));
         window = std::make_unique<Window::Window>(windowOptions);
+        if (const std::string loaded = JoinLines(window->glLibraries());
+            !loaded.empty() && loaded != platform.preferences().GetString(kGlLibrariesKey))
+            platform.preferences().SetString(kGlLibrariesKey, loaded);
     } catch (const std::exception& e) {
         Velmora::Log::Error(e.what());
         return 2;

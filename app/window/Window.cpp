@@ -3,8 +3,10 @@
 #include "app/StartupReport.h"
 #include "app/window/Fonts.h"
 #include "app/window/Gl.h"
+#include "app/window/GlPreload.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <cstdlib>
@@ -30,10 +32,23 @@ bool SoftwareRenderer() {
 Window::Window(const WindowOptions& options)
     : width_(options.width)
     , height_(options.height) {
-    // Rasterised on a worker meanwhile, for the one pixel per point nearly every display has.
-    auto fonts = std::async(std::launch::async, [] { return std::make_unique<UiFonts>(1.0f); });
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    // SDL's first step loads a library too (D-Bus's): the preload starts after it, as the loader runs one
+    // load at a time.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    const std::vector<std::string> before = LoadedSystemLibraries();
+    preload_ = std::make_unique<GlPreload>(options.glLibraries);
+    // Rasterised on a worker meanwhile, for the one pixel per point nearly every display has; after the
+    // preload, which has the other core until then.
+    auto fonts = std::async(std::launch::async, [preload = preload_.get()] {
+        preload->Wait();
+        return std::make_unique<UiFonts>(1.0f);
+    });
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string error = SDL_GetError();
+        SDL_Quit();
+        throw std::runtime_error("cannot start SDL video: " + error);
+    }
     StartupReport::Mark("SDL video");
     // With no display server answering (a stale DISPLAY), SDL quietly falls back to an offscreen driver and
     // the game would run where nobody sees it.
@@ -51,6 +66,8 @@ Window::Window(const WindowOptions& options)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    preload_->Wait();
+    StartupReport::Mark("GL libraries preloaded");
     // Hidden until its framebuffer is settled: a window given up for another never flashes on screen.
     const Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -104,6 +121,9 @@ Window::Window(const WindowOptions& options)
         SDL_Quit();
         throw std::runtime_error(error);
     }
+    for (std::string& name : LoadedSystemLibraries())
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            glLibraries_.push_back(std::move(name));
     if (!options.hidden) SDL_ShowWindow(window_);
     if (options.playerWindow) SDL_SetWindowMinimumSize(window_, Placement::kMinWidth, Placement::kMinHeight);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
@@ -138,6 +158,7 @@ Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
+    preload_.reset(); // after SDL let go of the GL libraries: the last hold on them goes
 }
 
 bool Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {

@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
 
 namespace CoffeeShop::Window {
 
+class GlPreload;
 class UiFonts;
 
 struct WindowOptions {
@@ -24,6 +26,8 @@ struct WindowOptions {
     bool msaaOnSoftware = false;        // keep MSAA on a software renderer too (screenshots)
     bool playerWindow = false;          // at least Placement's minimum size
     std::optional<Placement> placement; // where it stood last time, fitted to today's displays
+    // Loaded on a worker while SDL sets up video: glLibraries() of an earlier start on this machine.
+    std::vector<std::string> glLibraries;
 };
 
 // An SDL2 window with a GL 3.3 core context and Dear ImGui on it. Throws when no video device can be opened.
@@ -54,6 +58,9 @@ public:
     bool IsUiAt(float x, float y) const;
     bool WantsKeyboard() const;
     void SetTitle(const std::string& title);
+    // The system libraries loading GL brought in (the driver and what it needs), in load order: the next
+    // start's WindowOptions::glLibraries. Empty when they were loaded before this window.
+    const std::vector<std::string>& glLibraries() const { return glLibraries_; }
     // Where the window stands now (screen points), to be restored next time.
     Placement placement() const;
 
@@ -61,6 +68,8 @@ public:
     std::vector<unsigned char> ReadPixels() const;
 
 private:
+    std::unique_ptr<GlPreload> preload_;
+    std::vector<std::string> glLibraries_;
     std::unique_ptr<UiFonts> fonts_; // outlives the ImGui context made on its atlas
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -96,13 +96,18 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A player's start: from launching the game to its first frame (the loading screen) on screen, in a process
 // of its own each time, so the GL driver and the fonts load as they do for a player. Run it pinned
 // (taskset -c 0,1) for the 2-core figure. inGame_ms is the part the game itself reports, from its first
-// static initialiser; the rest is the loader linking the libraries.
+// static initialiser; the rest is the loader linking the libraries. Arg 0: a first start each time (a new
+// data folder); arg 1: the same folder every time, as a player starting the game again (the first run is a
+// first start). COFFEE_SHOP_EXE picks another build of the game, for a before-and-after.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("coffee-startup-bench-" + std::to_string(::getpid()));
+    const char* exe = std::getenv("COFFEE_SHOP_EXE") ? std::getenv("COFFEE_SHOP_EXE") : COFFEE_SHOP_EXE;
+    const bool again = state.range(0) == 1;
+    std::filesystem::remove_all(data);
     double inGame = 0.0;
     for (auto _ : state) {
-        std::filesystem::remove_all(data);
+        if (!again) std::filesystem::remove_all(data);
         int out[2];
         if (pipe(out) != 0) {
             state.SkipWithError("no pipe");
@@ -113,11 +118,10 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string dataArg = data.string();
-        const char* argv[] = {COFFEE_SHOP_EXE, "--data-dir", dataArg.c_str(), "--startup-report", nullptr};
+        const char* argv[] = {exe, "--data-dir", dataArg.c_str(), "--startup-report", nullptr};
         pid_t child = 0;
         const auto start = std::chrono::steady_clock::now();
-        const int spawned =
-            posix_spawn(&child, COFFEE_SHOP_EXE, &actions, nullptr, const_cast<char**>(argv), environ);
+        const int spawned = posix_spawn(&child, exe, &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         // The report's last line comes the moment the first frame is presented.
@@ -127,12 +131,11 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
             text.append(buffer, static_cast<std::size_t>(n));
             if (const auto at = text.find("first frame shown");
-                at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                shownAt == 0.0 && at != std::string::npos && text.find('\n', at) != std::string::npos) {
                 shownAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 inGame = std::strtod(text.c_str() + text.find_first_of("0123456789", at), nullptr);
-                break;
             }
-        }
+        } // to the end: the game saves as it quits, and a closed pipe would stop it
         close(out[0]);
         int status = 0;
         if (spawned == 0) waitpid(child, &status, 0);
@@ -147,6 +150,8 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     state.counters["nproc"] = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

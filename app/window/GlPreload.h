@@ -1,0 +1,36 @@
+#pragma once
+
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace CoffeeShop::Window {
+
+// The system's shared objects loaded into this process, in load order (absolute paths). Only files the
+// system installed are listed: root-owned regular files nobody else may write.
+std::vector<std::string> LoadedSystemLibraries();
+
+// Loads shared objects on a worker: the GL libraries an earlier start saw the driver load (the vendor
+// library, the driver, its compiler). A software driver's start is mostly the dynamic linker and their
+// initialisers; done here, it overlaps SDL's video set-up, and SDL's own loading later finds them loaded.
+// Paths that are not system libraries (see LoadedSystemLibraries) are skipped; one that fails to load is
+// only slower. They stay loaded while this object lives.
+class GlPreload {
+public:
+    explicit GlPreload(std::vector<std::string> paths);
+    ~GlPreload();
+    GlPreload(const GlPreload&) = delete;
+    GlPreload& operator=(const GlPreload&) = delete;
+
+    // Returns once every library is loaded (from any thread). Call it before SDL loads GL, and before other
+    // heavy start-up work: the loader runs one load at a time, and two cores are busy enough meanwhile.
+    void Wait() const;
+
+private:
+    std::vector<void*> handles_;
+    std::shared_future<void> done_;
+    std::jthread worker_;
+};
+
+} // namespace CoffeeShop::Window
