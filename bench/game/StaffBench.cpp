@@ -80,13 +80,13 @@ void BM_StaffAndCustomersFrame(benchmark::State& state) {
     o.openTables = staff;
     o.seatsPerTable = 10;
     o.minSitTime = o.maxSitTime = 1.0e6f;
-    ShopScene::Fixture shop = ShopScene::Build(*world.scene, o);
     StaffKit::Options s;
     s.staffCount.values = {static_cast<float>(staff), 0.0f, 0.0f};
     s.spawnPoints.clear();
     for (int k = 0; k < 20; ++k)
         s.spawnPoints.push_back({-22.0f, 0.0f, 2.0f * float(k)});
-    StaffKit::Offices offices = StaffKit::Add(*world.scene, s);
+    ShopScene::Fixture shop = ShopScene::Build(*world.scene, o, StaffKit::MakeData(s));
+    StaffKit::Offices offices = StaffKit::Find(*world.scene);
     AddMachines(*world.scene, staff / 10, 9.0f * float((staff + 4) / 5));
     SeatEveryone(*world.scene, shop);
     world.scene->System<Velmora::PhysicsWorld>().SyncTransforms();

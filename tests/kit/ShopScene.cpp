@@ -139,7 +139,12 @@ int Fixture::SeatedCustomers() const {
 }
 
 Fixture Build(Scene& scene, const Options& o) {
-    const ShopData data = MakeData(o);
+    return Build(scene, o, ShopStaffData{});
+}
+
+Fixture Build(Scene& scene, const Options& o, const ShopStaffData& staff) {
+    ShopData data = MakeData(o);
+    data.staff = staff;
     Fixture shop;
     {
         auto build = scene.DeferAwake();

@@ -15,12 +15,14 @@ class Table;
 class WorkerPlayer;
 
 struct ShopData;
+struct ShopStaffData;
 
 // A small shop built by the game's ShopBuilder, for scene tests, the soak and the benchmark: the managers,
 // the player (with balance, carry stack and controls), one coffee machine, `tables` tables in rows of five
 // (each with `seatsPerTable` seats, a counter, a money pile and an unlock spot; the first `openTables` spots
 // are free, the others cost `unlockPrice`), the line, the spawner, the entrance, the exit and the saving
-// object. Nothing runs before the first touch.
+// object; with staff data (StaffKit::MakeData), the staff manager and both offices too. Nothing runs before
+// the first touch.
 namespace ShopScene {
 
 struct Options {
@@ -69,5 +71,6 @@ struct Fixture {
 // The shop's data, as a data folder would give it.
 ShopData MakeData(const Options& options = {});
 Fixture Build(Velmora::Scene& scene, const Options& options = {});
+Fixture Build(Velmora::Scene& scene, const Options& options, const ShopStaffData& staff);
 
 } // namespace ShopScene

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/progression/Upgrade.h"
+#include "game/scene/ShopStaff.h"
 
 #include <glm/vec3.hpp>
 #include <vector>
@@ -14,17 +15,15 @@ class StaffManager;
 class UpgradeCardUI;
 class WorkerAI;
 
-// Hired staff and the two offices for scene tests and benchmarks, added to a shop such as ShopScene's.
+// The staff and the two offices for scene tests and benchmarks, as staff data for ShopScene::Build (the
+// game's builder makes them with the rest of the shop), and the pieces found in the built scene.
 namespace StaffKit {
 
 struct WorkerOptions {
     float carrySeconds = 0.2f; // pick-up and drop cooldowns
     float servingThreshold = 1.0f;
-    float agentSpeed = 3.5f;
+    float agentSpeed = 3.5f; // before the first staff speed applies
 };
-// A staff worker as the scene builds one: agent, animator, mover, carry stack, a trigger sphere on a
-// kinematic body (so zones see it walk) and the WorkerAI.
-Velmora::Prefab StaffWorker(const WorkerOptions& options = {});
 
 // A card with `dots` dots, a price text and a button, on a new child of `parent`.
 UpgradeCardUI& MakeCard(Velmora::Scene& scene, Velmora::Transform& parent, int dots);
@@ -38,10 +37,13 @@ struct Options {
     Upgrade playerSpeed{{}, {10, 20}, {5.0f, 6.0f, 7.0f}, {}};
     Upgrade playerCapacity{{}, {10, 20}, {4.0f, 6.0f, 8.0f}, {}};
     Upgrade shopPrice{{}, {30, 60}, {3.0f, 5.0f, 8.0f}, {}};
-    glm::vec3 hrOffice{15.0f, 0.0f, 5.0f};
+    glm::vec3 hrOffice{15.0f, 0.0f, 5.0f}; // both offices 3 units wide
     glm::vec3 upgradeOffice{15.0f, 0.0f, -5.0f};
-    bool saving = false; // give both panels saveable identifiers (and add a saving object if none exists)
 };
+
+// The offices' panels (saveable as "HrPanel" and "UpgradePanel"), their tracks with a card of one dot per
+// price, the spawn points and the staff's template, as staff.json would give them.
+ShopStaffData MakeData(const Options& options = {});
 
 struct Offices {
     StaffManager* staff = nullptr;
@@ -54,9 +56,7 @@ struct Offices {
     std::vector<WorkerAI*> Workers() const;
 };
 
-// Builds the staff manager, both offices (zones 3 units wide) and their panels (inactive, each card with
-// one dot per price) inside its own DeferAwake; call it after the shop is built. With `saving`, the save
-// is loaded as the outermost guard ends, before any Start: hold one around the shop and the offices.
-Offices Add(Velmora::Scene& scene, const Options& options = {});
+// The staff manager and both offices of a shop built with MakeData.
+Offices Find(Velmora::Scene& scene);
 
 } // namespace StaffKit

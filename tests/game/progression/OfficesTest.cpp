@@ -36,12 +36,9 @@ protected:
 
     // The shop, the offices and one frame (the offices initialise in it); the player stands aside.
     void Build(int balance = 0) {
-        {
-            auto build = scene().DeferAwake(); // the shop's save is loaded once the offices exist
-            shop = ShopScene::Build(scene(), shopOptions);
-            offices = StaffKit::Add(scene(), options);
-            shop.player.currency->initialCurrency = balance;
-        }
+        shop = ShopScene::Build(scene(), shopOptions, StaffKit::MakeData(options));
+        offices = StaffKit::Find(scene());
+        shop.player.currency->initialCurrency = balance;
         shop.PutPlayerAt(kAside);
         Frames(1);
     }
@@ -114,7 +111,6 @@ TEST_F(OfficesTest, BuyingStaffHiresTheDifferenceAtTheNextSpawnPointsWithTheCurr
 }
 
 TEST_F(OfficesTest, UpgradesReachEveryWorkerAndThePlayerAlsoAfterARestartFromTheSave) {
-    options.saving = true;
     options.staffCount.values = {2.0f, 3.0f, 4.0f};
     options.playerCapacity.values = {4.0f, 6.9f, 8.0f};
     Build(1000);
@@ -148,7 +144,6 @@ TEST_F(OfficesTest, UpgradesReachEveryWorkerAndThePlayerAlsoAfterARestartFromThe
 // Buying and restoring apply a level through the same step: a fractional head count hires the same staff
 // both ways.
 TEST_F(OfficesTest, AFractionalHeadCountHiresTheSameStaffWhenBoughtAndAfterARestart) {
-    options.saving = true;
     options.staffCount.values = {1.0f, 2.5f, 3.0f};
     Build(1000);
     offices.hr->UpgradeCount();

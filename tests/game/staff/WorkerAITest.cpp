@@ -36,11 +36,11 @@ protected:
         ShopScene::Options shopOptions;
         shopOptions.tables = tables;
         shopOptions.openTables = openTables;
-        shop = ShopScene::Build(scene(), shopOptions);
         StaffKit::Options o;
         o.staffCount.values = {static_cast<float>(hired), 4.0f, 5.0f};
         o.staffCapacity.values = {capacity, capacity + 1.0f, capacity + 2.0f};
-        offices = StaffKit::Add(scene(), o);
+        shop = ShopScene::Build(scene(), shopOptions, StaffKit::MakeData(o));
+        offices = StaffKit::Find(scene());
         shop.PutPlayerAt({5.0f, 1.0f, 8.0f});
         Frames(1);
         workers = offices.Workers();
