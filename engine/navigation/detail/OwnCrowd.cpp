@@ -159,7 +159,7 @@ public:
         ag.targetRef = 0;
         ag.targetReplan = false;
         ag.active = true;
-        extra_[static_cast<std::size_t>(idx)].needCorners = true;
+        CorridorChanged(idx);
         return idx;
     }
 
@@ -187,7 +187,7 @@ public:
         Zero(ag.dvel);
         ag.targetReplan = false;
         ag.targetState = DT_CROWDAGENT_TARGET_NONE;
-        extra_[static_cast<std::size_t>(index)].needCorners = true;
+        CorridorChanged(index);
     }
 
     void Update(float dt) override {
@@ -222,10 +222,16 @@ private:
         float vel[3]{}; // velocity after this step's integration, committed once neighbours have read the old
         float radius = 0.0f;
         bool needCorners = true;
+        bool settled = false; // the corridor's position is where the last move along the mesh put it
     };
 
     dtNavMeshQuery& Query(int worker) { return *workers_[static_cast<std::size_t>(worker)].query; }
     Extra& ExtraOf(int i) { return extra_[static_cast<std::size_t>(i)]; }
+    void CorridorChanged(int i) {
+        Extra& x = ExtraOf(i);
+        x.needCorners = true;
+        x.settled = false;
+    }
 
     void Request(int i, dtPolyRef ref, const float* pos, bool replan) {
         dtCrowdAgent& ag = agents_[i];
@@ -258,7 +264,7 @@ private:
             ag.corridor.fixPathStart(agentRef, nearest);
             ag.boundary.reset();
             dtVcopy(ag.npos, nearest);
-            ExtraOf(i).needCorners = true;
+            CorridorChanged(i);
             replan = true;
         }
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
@@ -276,7 +282,7 @@ private:
                 ag.corridor.reset(agentRef, ag.npos);
                 ag.partial = false;
                 ag.targetState = DT_CROWDAGENT_TARGET_NONE;
-                ExtraOf(i).needCorners = true;
+                CorridorChanged(i);
                 return;
             }
         }
@@ -315,7 +321,7 @@ private:
         ag.boundary.reset();
         ag.partial = path[count - 1] != ag.targetRef;
         ag.targetState = DT_CROWDAGENT_TARGET_VALID;
-        ExtraOf(i).needCorners = true;
+        CorridorChanged(i);
     }
 
     // One walker a step looks for a shorter way round: the one that waited longest.
@@ -333,7 +339,7 @@ private:
         dtCrowdAgent& ag = agents_[best];
         ag.corridor.optimizePathTopology(&Query(0), &filter_);
         ag.topologyOptTime = 0.0f;
-        ExtraOf(best).needCorners = true;
+        CorridorChanged(best);
     }
 
     // Walls and neighbours nearby, the corners ahead and the velocity the agent would like.
@@ -515,8 +521,13 @@ private:
         if (w > 0.0001f) dtVscale(ag.disp, ag.disp, 1.0f / w);
         dtVadd(to, from, ag.disp);
         if (!last) return;
-        ag.corridor.movePosition(ag.npos, &q, &filter_);
-        dtVcopy(ag.npos, ag.corridor.getPos());
+        // One standing still (half the shop at any time) is already where a move would put it.
+        const float* at = ag.corridor.getPos();
+        if (!x.settled || ag.npos[0] != at[0] || ag.npos[1] != at[1] || ag.npos[2] != at[2]) {
+            ag.corridor.movePosition(ag.npos, &q, &filter_);
+            dtVcopy(ag.npos, ag.corridor.getPos());
+            x.settled = true;
+        }
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
             ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
             ag.partial = false;
