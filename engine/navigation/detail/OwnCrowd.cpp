@@ -7,9 +7,12 @@
 #include <recastnavigation/DetourCommon.h>
 #include <vector>
 
-// The crowd step in phases over all agents. Each phase writes only its own agent's fields and reads other
-// agents' fields that no phase running at the same time writes (positions during collisions are
-// double-buffered), so a step gives the same result bit for bit on any number of threads.
+// The crowd step in phases over all agents: plan (keep on the mesh, plan requested paths), a neighbour grid,
+// sense (walls, neighbours, corners, desired velocity), avoid (safe velocity, integration), then rounds of
+// collision resolution, the last also moving each agent along the mesh. Each phase writes only its own
+// agent's fields and reads other agents' fields that no phase running at the same time writes (positions
+// during collisions are double-buffered), so a step gives the same result bit for bit on any number of
+// threads. A requested path is planned in full in the next step, on whichever thread steps that agent.
 
 namespace Velmora::NavDetail {
 
