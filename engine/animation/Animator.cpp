@@ -133,7 +133,8 @@ glm::vec3 Animator::bodyPosition() const {
     return transform().TransformPoint(bodyOffset);
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
+// Inlined into Advance, which asks it for every condition of every transition, every frame.
+inline bool Animator::Holds(const AnimatorCondition& c) const {
     switch (c.mode) {
     case AnimatorCondition::Mode::If:
         return GetBool(c.parameterHash);
@@ -156,8 +157,7 @@ void Animator::Advance(float deltaTime) {
     if (!controller_) return;
     stateTime_ += deltaTime * speed;
     for (const AnimatorTransition& t : controller_->machine().transitions) {
-        if (!t.from.empty() && t.from != state_) continue;
-        if (t.from.empty() && t.to == state_) continue;
+        if (t.from.empty() ? t.to == state_ : t.from != state_) continue;
         if (t.exitTime >= 0.0f && stateTime_ < t.exitTime) continue;
         bool all = true;
         for (const AnimatorCondition& c : t.conditions)

@@ -94,6 +94,7 @@ unsigned CharacterController::Move(const glm::vec3& motion) {
     if (!body_ || !body_->object) return flags_;
     Body& b = *body_;
     btCollisionObject* self = b.object.get();
+    const btTransform before = self->getWorldTransform();
     const auto* shape = static_cast<const btConvexShape*>(b.shape.get());
     const int layer = gameObject().layer;
     const float skin = std::max(skinWidth, 1.0e-4f);
@@ -167,6 +168,7 @@ unsigned CharacterController::Move(const glm::vec3& motion) {
     b.position = transform().position();
     b.rotation = transform().rotation();
     place(b.position + b.rotation * b.offset);
+    if (!(self->getWorldTransform() == before)) impl.MarkChanged(b);
     impl.world.updateSingleAabb(self);
     const float dt = time().deltaTime;
     velocity_ = dt > 0.0f ? moved / dt : glm::vec3(0.0f);

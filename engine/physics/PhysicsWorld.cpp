@@ -69,6 +69,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     btSetCustomLeaveProfileZoneFunc(NoProfileLeave);
     matrix.fill(~0u);
     filter.impl = this;
+    dispatcher.impl = this;
+    dispatcher.setNearCallback(&Impl::NearCallback);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, 0, 0)); // per body, see Sync
@@ -95,6 +97,17 @@ bool PhysicsWorld::Impl::TriggerAwareDepth::calcPenDepth(btVoronoiSimplexSolver&
         return true;
     }
     return exact.calcPenDepth(simplex, a, b, ta, tb, v, pa, pb, draw);
+}
+
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    const Body* a = BodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const Body* b = BodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    const std::uint64_t step = static_cast<const Dispatcher&>(dispatcher).impl->step;
+    if (pair.m_algorithm && a && b && a->signature.kind != BodyKind::Dynamic &&
+        b->signature.kind != BodyKind::Dynamic && a->changedAt < step && b->changedAt < step)
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -134,6 +147,28 @@ BodySignature PhysicsWorld::Impl::SignatureOf(const Body& b) const {
         s.freezeRotation = b.rigidbody->freezeRotation;
     }
     return s;
+}
+
+// The same answer as SignatureOf(b) == b.signature without building one: every body asks every step.
+bool PhysicsWorld::Impl::SignatureHolds(const Body& b) const {
+    const BodySignature& s = b.signature;
+    BodyKind kind = BodyKind::Static;
+    if (b.controller)
+        kind = BodyKind::Controller;
+    else if (b.rigidbody)
+        kind = b.rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+    const Collider& c = ColliderOf(b);
+    const int layer = c.gameObject().layer;
+    if (kind != s.kind || (c.isTrigger && kind != BodyKind::Controller) != s.trigger ||
+        (InWorldLayer(layer) ? layer : 0) != s.layer)
+        return false;
+    const Collider::ShapeData d = c.shapeData();
+    if (static_cast<int>(d.kind) != s.shapeKind || !(d.size == s.size) || d.radius != s.radius ||
+        d.height != s.height || d.direction != s.direction)
+        return false;
+    if (!(glm::abs(c.transform().lossyScale()) == s.scale)) return false;
+    if (b.rigidbody) return b.rigidbody->mass == s.mass && b.rigidbody->freezeRotation == s.freezeRotation;
+    return s.mass == 0.0f && !s.freezeRotation;
 }
 
 btTransform PhysicsWorld::Impl::BulletPose(const Body& b, const glm::vec3& position,
@@ -201,6 +236,7 @@ void PhysicsWorld::Impl::Rebuild(Body& b) {
     b.position = c.transform().position();
     b.rotation = c.transform().rotation();
     b.poseVersion = c.transform().poseVersion();
+    MarkChanged(b);
     const btTransform pose = BulletPose(b, b.position, b.rotation);
 
     int flags = 0;
@@ -279,7 +315,7 @@ void PhysicsWorld::Impl::Sync() {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Body& b = *bodies[i];
         Collider& c = ColliderOf(b);
-        if (!b.object || !(SignatureOf(b) == b.signature)) {
+        if (!b.object || !SignatureHolds(b)) {
             Rebuild(b);
         } else if (c.transform().poseVersion() != b.poseVersion) {
             const glm::vec3 position = c.transform().position();
@@ -290,6 +326,7 @@ void PhysicsWorld::Impl::Sync() {
                 b.rotation = rotation;
                 const btTransform pose = BulletPose(b, position, rotation);
                 b.object->setWorldTransform(pose);
+                MarkChanged(b);
                 if (b.signature.kind == BodyKind::Dynamic) {
                     b.object->setInterpolationWorldTransform(pose);
                     b.object->activate(true);
@@ -333,6 +370,7 @@ void PhysicsWorld::Impl::WriteBack() {
         const glm::vec3 position = ToGlm(t.getOrigin()) - rotation * b.offset;
         Transform& tr = b.collider->transform();
         tr.SetPositionAndRotation(position, rotation);
+        MarkChanged(b);
         b.position = tr.position();
         b.rotation = tr.rotation();
         b.poseVersion = tr.poseVersion();
@@ -604,6 +642,7 @@ void PhysicsWorld::FixedStep(Scene& scene) {
     I.Sync();
     I.SyncJoints();
     I.world.stepSimulation(scene.time.fixedDeltaTime, 0, scene.time.fixedDeltaTime);
+    ++I.step;
     I.WriteBack();
     I.CollectPairs();
     I.Diff();

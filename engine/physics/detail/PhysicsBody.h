@@ -49,6 +49,8 @@ struct Body {
     // The broadphase proxy whose box is final: set once a never-moved static has had its box worked out with
     // its current proxy; cleared whenever the proxy is made again.
     const btBroadphaseProxy* restingProxy = nullptr;
+    // The first step whose narrowphase sees the Bullet pose as it is now (see PhysicsWorld::Impl::step).
+    std::uint64_t changedAt = 0;
 
     // Whether trigger zones can see it: static colliders count once they have moved.
     bool moves() const { return signature.kind != BodyKind::Static || moved; }

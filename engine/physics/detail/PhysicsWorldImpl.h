@@ -60,6 +60,7 @@ struct PhysicsWorld::Impl {
     void Rebuild(PhysicsDetail::Body& body);
     void RemoveFromWorld(PhysicsDetail::Body& body);
     PhysicsDetail::BodySignature SignatureOf(const PhysicsDetail::Body& body) const;
+    bool SignatureHolds(const PhysicsDetail::Body& body) const;
     btTransform BulletPose(const PhysicsDetail::Body& body, const glm::vec3& position,
                            const glm::quat& rotation) const;
     void Sync();
@@ -72,9 +73,22 @@ struct PhysicsWorld::Impl {
     void SendTrigger(EventKind kind, Collider& receiver, Collider& other);
     void SendCollision(const Pair& pair, bool toFirst);
 
+    // A trigger pair of two bodies that kept their poses since its last test would be tested again to the
+    // same contacts: its manifold is kept as it is instead. Pairs with a simulated body are always tested.
+    struct Dispatcher final : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        const Impl* impl = nullptr;
+    };
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    // Counts narrowphases: during a step's Sync it is that step's number, and from its narrowphase on the
+    // next one's. A pose change stamps its body with it (Body::changedAt).
+    std::uint64_t step = 1;
+    void MarkChanged(PhysicsDetail::Body& body) const { body.changedAt = step; }
+
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     // Static colliders that have never moved rest: their boxes are not worked out again each step. They still
