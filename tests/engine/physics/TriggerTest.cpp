@@ -1,4 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -208,6 +209,31 @@ TEST_F(TriggerTest, HandMovedColliderThatStopsInsideStays) {
     Steps(1);
     EXPECT_THAT(TakeLog(), ElementsAre("12 zone exit walker", "12 walker exit zone", "13 zone enter walker",
                                        "13 walker enter zone"));
+}
+
+// A pair whose bodies both stood still is not tested again. A controller's own move must still count,
+// made between steps or from inside a trigger callback (after that step's test). It goes to just off the
+// zone's corner, where the boxes still overlap: only the shape test can tell that it left.
+TEST_F(TriggerTest, ControllerThatStoodStillLeavesByItsOwnMove) {
+    GameObject& go = Make("walker", {0, -1, 0});
+    auto& walker = go.AddComponent<CharacterController>(); // radius 0.5
+    go.AddComponent<CallbackLog>().log = &log;
+    const glm::vec3 offCorner{1.45f, 0, 1.45f};
+    Steps(6); // standing still
+    EXPECT_EQ(TakeLog().size(), 12u);
+    walker.Move(offCorner);
+    Steps(2);
+    EXPECT_THAT(TakeLog(), ElementsAre("7 zone exit walker", "7 walker exit zone"));
+
+    walker.Move(-offCorner);
+    Steps(3);
+    TakeLog();
+    zone->gameObject().GetComponent<CallbackLog>()->onCallback = [&](const std::string& kind, Collider&) {
+        if (kind == "stay") walker.Move(offCorner);
+    };
+    Steps(2);
+    EXPECT_THAT(TakeLog(), ElementsAre("12 zone stay walker", "12 walker stay zone", "13 zone exit walker",
+                                       "13 walker exit zone"));
 }
 
 TEST_F(TriggerTest, HandMovedColliderCrossesTwoZones) {
