@@ -99,12 +99,19 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 // static initialiser; the rest is the loader linking the libraries. Arg 0: a first start each time (a new
 // data folder); arg 1: the same folder every time, as a player starting the game again (the first run is a
 // first start). COFFEE_SHOP_EXE picks another build of the game, for a before-and-after.
+std::filesystem::path keptData; // arg 1's folder, for all its repetitions (each a call of its own)
+
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("coffee-startup-bench-" + std::to_string(::getpid()));
-    const char* exe = std::getenv("COFFEE_SHOP_EXE") ? std::getenv("COFFEE_SHOP_EXE") : COFFEE_SHOP_EXE;
     const bool again = state.range(0) == 1;
-    std::filesystem::remove_all(data);
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() /
+        ("coffee-startup-bench-" + std::to_string(::getpid()) + (again ? "-kept" : ""));
+    const char* exe = std::getenv("COFFEE_SHOP_EXE") ? std::getenv("COFFEE_SHOP_EXE") : COFFEE_SHOP_EXE;
+    if (again && keptData.empty()) {
+        keptData = data;
+        std::filesystem::remove_all(data);
+        std::atexit([] { std::filesystem::remove_all(keptData); });
+    }
     double inGame = 0.0;
     for (auto _ : state) {
         if (!again) std::filesystem::remove_all(data);
@@ -145,7 +152,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(shownAt);
     }
-    std::filesystem::remove_all(data);
+    if (!again) std::filesystem::remove_all(data);
     state.counters["inGame_ms"] = inGame;
     state.counters["nproc"] = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
 }
