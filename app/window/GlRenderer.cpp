@@ -67,6 +67,14 @@ void main() {
 }
 )";
 
+// Ground no shadow can reach: the same colours, no lookup.
+const char* kPlainFragmentBody = R"(
+in vec4 vShaded;
+in vec3 vLitGain;
+out vec4 fragColor;
+void main() { fragColor = vec4(vShaded.rgb + vLitGain, vShaded.a); }
+)";
+
 const char* kDepthVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aModel0;
@@ -149,6 +157,20 @@ glm::mat4 LightViewProj(const Box& box, glm::vec3 travel) {
     return glm::ortho(a.x, b.x, a.y, b.y, -b.z - 0.5f, -a.z + 0.5f) * view;
 }
 
+// Level boxes thin enough to be walked on (floors, lawns): their tops are cut where shadows can fall.
+constexpr float kFlatGround = 0.5f;
+bool IsFlatGround(const DrawItem& item, const glm::vec3& half) {
+    const glm::vec3 up(item.model[1]);
+    return item.primitive == Primitive::Box && half.y * 2.0f <= kFlatGround && up.y > 0.0f &&
+           std::abs(up.x) + std::abs(up.z) < 1e-4f * up.y;
+}
+
+// The unit plane over [u0, u1] x [v0, v1] of a unit box's top, under the box's `model`.
+glm::mat4 TopPiece(const glm::mat4& model, float u0, float u1, float v0, float v1) {
+    return glm::scale(glm::translate(model, glm::vec3((u0 + u1) * 0.5f, 0.5f, (v0 + v1) * 0.5f)),
+                      glm::vec3(u1 - u0, 1.0f, v1 - v0));
+}
+
 } // namespace
 
 GlRenderer::Mesh GlRenderer::MakeMesh(const IndexedMesh& mesh) {
@@ -184,6 +206,9 @@ GlRenderer::GlRenderer(bool gles) {
     lit_.lightViewProj = glGetUniformLocation(lit_.id, "uLightViewProj");
     lit_.light = glGetUniformLocation(lit_.id, "uLight");
     lit_.shadowMap = glGetUniformLocation(lit_.id, "uShadowMap");
+    plain_.id = Link(header, kVertexBody, kPlainFragmentBody);
+    plain_.viewProj = glGetUniformLocation(plain_.id, "uViewProj");
+    plain_.light = glGetUniformLocation(plain_.id, "uLight");
     depth_.id = Link(header, kDepthVertexBody, kDepthFragmentBody);
     depth_.viewProj = glGetUniformLocation(depth_.id, "uViewProj");
 
@@ -229,6 +254,7 @@ GlRenderer::~GlRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteProgram(lit_.id);
+    glDeleteProgram(plain_.id);
     glDeleteProgram(depth_.id);
 }
 
@@ -242,8 +268,9 @@ void GlRenderer::Upload() {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes) {
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes, bool lit) {
     for (const Batch& b : batches) {
+        if (lit) glUseProgram(b.plain ? plain_.id : lit_.id);
         const Mesh& m = meshes[static_cast<std::size_t>(b.primitive)];
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -258,6 +285,103 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Meshes& me
     }
 }
 
+void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
+    auto top = [](const DrawItem* g) { return g->model[3].y + HalfExtent(g->model, g->primitive).y; };
+    // Highest first: a floor hides the lawn under it, whose pieces there are then left out.
+    std::stable_sort(grounds.begin(), grounds.end(),
+                     [&](const DrawItem* a, const DrawItem* b) { return top(a) > top(b); });
+    std::vector<DrawItem> plain, shaded, others;
+    std::vector<std::pair<glm::vec2, glm::vec2>> covers; // tops above, as world x-z rectangles
+    for (const DrawItem* g : grounds) {
+        const glm::vec3 half = HalfExtent(g->model, g->primitive);
+        if (!IsFlatGround(*g, half)) {
+            others.push_back(*g);
+            continue;
+        }
+        const glm::mat4& m = g->model;
+        auto add = [&](float u0, float u1, float v0, float v1) {
+            if (u1 <= u0 || v1 <= v0) return;
+            glm::vec2 lo(1e30f), hi(-1e30f);
+            for (const float u : {u0, u1})
+                for (const float v : {v0, v1}) {
+                    const glm::vec4 p = m * glm::vec4(u, 0.5f, v, 1.0f);
+                    lo = glm::min(lo, glm::vec2(p.x, p.z));
+                    hi = glm::max(hi, glm::vec2(p.x, p.z));
+                }
+            for (const auto& [cmin, cmax] : covers)
+                if (lo.x >= cmin.x && lo.y >= cmin.y && hi.x <= cmax.x && hi.y <= cmax.y) return;
+            (footprint_.MayShade(lo, hi) ? shaded : plain)
+                .push_back({Primitive::Plane, TopPiece(m, u0, u1, v0, v1), g->color});
+        };
+        // The footprints' rectangle in the box's own units: pieces around it are lit throughout.
+        float a0 = 0.5f, a1 = -0.5f, b0 = 0.5f, b1 = -0.5f;
+        if (footprint_.min().x <= footprint_.max().x) {
+            const glm::mat4 toLocal = glm::inverse(m);
+            a0 = b0 = 1e30f;
+            a1 = b1 = -1e30f;
+            for (const float x : {footprint_.min().x, footprint_.max().x})
+                for (const float z : {footprint_.min().y, footprint_.max().y}) {
+                    const glm::vec4 p = toLocal * glm::vec4(x, m[3].y, z, 1.0f);
+                    a0 = std::min(a0, p.x);
+                    a1 = std::max(a1, p.x);
+                    b0 = std::min(b0, p.z);
+                    b1 = std::max(b1, p.z);
+                }
+            a0 = std::max(a0, -0.5f);
+            a1 = std::min(a1, 0.5f);
+            b0 = std::max(b0, -0.5f);
+            b1 = std::min(b1, 0.5f);
+        }
+        if (a0 >= a1 || b0 >= b1) {
+            add(-0.5f, 0.5f, -0.5f, 0.5f);
+        } else {
+            add(-0.5f, a0, -0.5f, 0.5f);
+            add(a1, 0.5f, -0.5f, 0.5f);
+            add(a0, a1, -0.5f, b0);
+            add(a0, a1, b1, 0.5f);
+            // Tiles of about kGroundTile world units, merged along each row while their kind holds.
+            const float du = kGroundTile / std::max(glm::length(glm::vec3(m[0])), 1e-6f);
+            const float dv = kGroundTile / std::max(glm::length(glm::vec3(m[2])), 1e-6f);
+            const int nu = std::clamp(static_cast<int>(std::ceil((a1 - a0) / du)), 1, 256);
+            const int nv = std::clamp(static_cast<int>(std::ceil((b1 - b0) / dv)), 1, 256);
+            for (int j = 0; j < nv; ++j) {
+                const float v0 = b0 + (b1 - b0) * static_cast<float>(j) / static_cast<float>(nv);
+                const float v1 = b0 + (b1 - b0) * static_cast<float>(j + 1) / static_cast<float>(nv);
+                for (int i = 0; i < nu; ++i)
+                    add(a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(nu),
+                        a0 + (a1 - a0) * static_cast<float>(i + 1) / static_cast<float>(nu), v0, v1);
+            }
+        }
+        // The four sides, as planes facing out.
+        for (const glm::vec3 n :
+             {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+            const glm::vec3 up(0.0f, 1.0f, 0.0f), across = glm::cross(up, n);
+            const glm::mat4 side(glm::vec4(up, 0.0f), glm::vec4(n, 0.0f), glm::vec4(across, 0.0f),
+                                 glm::vec4(n * 0.5f, 1.0f));
+            shaded.push_back({Primitive::Plane, m * side, g->color});
+        }
+        if (std::abs(m[0].z) + std::abs(m[2].x) < 1e-4f) {
+            const glm::vec4 lo = m * glm::vec4(-0.5f, 0.5f, -0.5f, 1.0f),
+                            hi = m * glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+            covers.push_back({glm::min(glm::vec2(lo.x, lo.z), glm::vec2(hi.x, hi.z)),
+                              glm::max(glm::vec2(lo.x, lo.z), glm::vec2(hi.x, hi.z))});
+        }
+    }
+    auto append = [this](const DrawItem& item, bool isPlain) {
+        if (grounds_.empty() || grounds_.back().primitive != item.primitive ||
+            grounds_.back().plain != isPlain)
+            grounds_.push_back({item.primitive, static_cast<int>(instances_.size()), 0, isPlain});
+        instances_.push_back({item.model, item.color});
+        ++grounds_.back().count;
+    };
+    for (const DrawItem& item : plain)
+        append(item, true);
+    for (const DrawItem& item : shaded)
+        append(item, false);
+    for (const DrawItem& item : others)
+        append(item, false);
+}
+
 void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -268,7 +392,7 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    DrawBatches(opaque_, shadowMeshes_);
+    DrawBatches(opaque_, shadowMeshes_, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -285,6 +409,8 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     std::vector<std::pair<float, const DrawItem*>> decals;
     std::vector<const DrawItem*> translucent;
     Box casters;
+    casterBoxes_.clear();
+    float low = 1e30f, high = -1e30f; // of the ground and decal tops
     for (const DrawItem& item : items) {
         const glm::vec3 half = HalfExtent(item.model, item.primitive);
         const bool flat =
@@ -296,6 +422,10 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         } else {
             if (std::max(half.x, half.z) > kGroundReach) {
                 grounds.push_back(&item);
+                if (IsFlatGround(item, half)) {
+                    low = std::min(low, item.model[3].y + half.y);
+                    high = std::max(high, item.model[3].y + half.y);
+                }
                 continue;
             }
             if (std::max({half.x, half.y, half.z}) <
@@ -306,8 +436,17 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
             byMesh[static_cast<std::size_t>(item.primitive)].emplace_back(
                 glm::distance(glm::vec3(item.model[3]), eye), &item);
             casters.Add(glm::vec3(item.model[3]), half);
+            casterBoxes_.push_back({glm::vec3(item.model[3]) - half, glm::vec3(item.model[3]) + half});
         }
     }
+    for (const auto& [height, item] : decals) {
+        low = std::min(low, height);
+        high = std::max(high, height);
+    }
+    footprint_.Reset(view.lightDirection, low, high);
+    for (const auto& [min, max] : casterBoxes_)
+        footprint_.AddCaster(min, max);
+    footprint_.Finish();
     std::stable_sort(decals.begin(), decals.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -315,15 +454,14 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     opaque_.clear();
     decals_.clear();
     translucent_.clear();
-    auto append = [this](std::vector<Batch>& batches, const DrawItem& item) {
-        if (batches.empty() || batches.back().primitive != item.primitive)
-            batches.push_back({item.primitive, static_cast<int>(instances_.size()), 0});
+    auto append = [this](std::vector<Batch>& batches, const DrawItem& item, bool plain = false) {
+        if (batches.empty() || batches.back().primitive != item.primitive || batches.back().plain != plain)
+            batches.push_back({item.primitive, static_cast<int>(instances_.size()), 0, plain});
         instances_.push_back({item.model, item.color});
         ++batches.back().count;
     };
     grounds_.clear();
-    for (const DrawItem* item : grounds)
-        append(grounds_, *item);
+    AppendGrounds(grounds);
     smalls_.clear();
     std::stable_sort(smalls.begin(), smalls.end(),
                      [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; });
@@ -335,12 +473,16 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
             append(opaque_, *item);
     }
     for (const auto& [height, item] : decals) {
+        const glm::vec3 centre(item->model[3]), half = HalfExtent(item->model, item->primitive);
+        const bool plain = !footprint_.MayShade({centre.x - half.x, centre.z - half.z},
+                                                {centre.x + half.x, centre.z + half.z});
         // A flat box shows only its top: its hair-thin sides would draw as dotted edges.
         if (item->primitive == Primitive::Box)
             append(decals_,
-                   {Primitive::Plane, glm::translate(item->model, glm::vec3(0.0f, 0.5f, 0.0f)), item->color});
+                   {Primitive::Plane, glm::translate(item->model, glm::vec3(0.0f, 0.5f, 0.0f)), item->color},
+                   plain);
         else
-            append(decals_, *item);
+            append(decals_, *item, plain);
     }
     for (const DrawItem* item : translucent)
         append(translucent_, *item);
@@ -377,20 +519,23 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glUniform1i(lit_.shadowMap, 0);
-    DrawBatches(opaque_, meshes_);
-    DrawBatches(smalls_, meshes_);
-    DrawBatches(grounds_, meshes_);
+    glUseProgram(plain_.id);
+    glUniformMatrix4fv(plain_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(plain_.light, 1, glm::value_ptr(towardsLight));
+    DrawBatches(opaque_, meshes_, true);
+    DrawBatches(smalls_, meshes_, true);
+    DrawBatches(grounds_, meshes_, true);
 
     // Decals: depth-tested, not written; pulled towards the eye so they win over the surface below.
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    DrawBatches(decals_, meshes_);
+    DrawBatches(decals_, meshes_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawBatches(translucent_, meshes_);
+    DrawBatches(translucent_, meshes_, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);

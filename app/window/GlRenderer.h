@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/PrimitiveMesh.h"
+#include "app/window/ShadowFootprint.h"
 
 #include <array>
 #include <glm/mat4x4.hpp>
@@ -45,6 +46,9 @@ public:
     // Opaque items wider than twice this (world units) are grounds: drawn after the rest, so hidden floor is
     // never shaded, and kept out of the shadow map, which then covers only what stands on them.
     static constexpr float kGroundReach = 8.0f;
+    // Flat grounds are cut into pieces of about this size (world units), each drawn with a shadow lookup
+    // only where some caster's shadow may reach it.
+    static constexpr float kGroundTile = 1.0f;
     // Opaque items smaller than twice this cast no shadow (the shadow pass pays per vertex).
     static constexpr float kSmallestCaster = 0.06f;
 
@@ -60,6 +64,7 @@ private:
     struct Batch {
         Primitive primitive;
         int first, count;
+        bool plain = false; // drawn without the shadow lookup
     };
     struct Program {
         unsigned id = 0;
@@ -68,10 +73,12 @@ private:
     static Mesh MakeMesh(const IndexedMesh& mesh);
     void Upload();
     using Meshes = std::array<Mesh, static_cast<std::size_t>(Primitive::Count)>;
-    void DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes);
+    // With `lit`, each batch picks the lit or plain program; otherwise the bound program draws them all.
+    void DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes, bool lit);
+    void AppendGrounds(std::vector<const DrawItem*>& grounds);
     void ShadowPass(const glm::mat4& lightViewProj);
 
-    Program lit_, depth_;
+    Program lit_, plain_, depth_;
     Meshes meshes_{}, shadowMeshes_{};
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -79,6 +86,8 @@ private:
     int shadowSize_ = 1024;
     int drawCalls_ = 0;
     std::vector<Instance> instances_;
+    std::vector<std::pair<glm::vec3, glm::vec3>> casterBoxes_;
+    ShadowFootprint footprint_;
     std::vector<Batch> opaque_, smalls_, grounds_, decals_, translucent_;
 };
 
