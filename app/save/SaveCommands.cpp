@@ -74,16 +74,26 @@ int CheckSave(const std::filesystem::path& file, std::ostream& out, std::ostream
         Report(file, doc.error(), err);
         return 1;
     }
-    std::size_t states = 0;
+    // The game keeps what it cannot read as written, so it loads; but that progress is not there to play.
+    std::size_t states = 0, unreadable = 0;
     for (const auto& [id, components] : *doc) {
         states += components.size();
-        if (components.unreadable)
-            out << file.string() << ": entity '" << id << "' cannot be read, kept as written ("
+        if (components.unreadable) {
+            ++unreadable;
+            err << file.string() << ": entity '" << id << "' cannot be read, kept as written ("
                 << components.unreadable->problem << ")\n";
+        }
         for (const auto& [type, state] : components)
-            if (const auto* o = std::get_if<S::OpaqueValue>(&state); o && !o->problem.empty())
-                out << file.string() << ": entity '" << id << "', " << type
+            if (const auto* o = std::get_if<S::OpaqueValue>(&state); o && !o->problem.empty()) {
+                ++unreadable;
+                err << file.string() << ": entity '" << id << "', " << type
                     << ": cannot be read, kept as written (" << o->problem << ")\n";
+            }
+    }
+    if (unreadable > 0) {
+        err << file.string() << ": damaged, " << doc->size() << " entities, " << states << " states, "
+            << unreadable << " cannot be read\n";
+        return 1;
     }
     out << file.string() << ": good, " << doc->size() << " entities, " << states << " states\n";
     return 0;
@@ -105,8 +115,8 @@ CLI::App* AddSaveCommands(CLI::App& app, int& exitCode) {
     write->add_option("OUT", *out, "Save file to write")->required();
     write->callback([&exitCode, in, out] { exitCode = WriteSaveFromJson(*in, *out, std::cerr); });
 
-    auto* check =
-        save->add_subcommand("check", "Exit 0 for a good save file, 1 with the error for a bad one");
+    auto* check = save->add_subcommand(
+        "check", "Exit 0 for a good save file, 1 with the errors for a bad or damaged one");
     auto checkFile = std::make_shared<std::string>();
     check->add_option("FILE", *checkFile, "Save file")->required();
     check->callback([&exitCode, checkFile] { exitCode = CheckSave(*checkFile, std::cout, std::cerr); });

@@ -59,17 +59,27 @@ TEST_F(SaveCommandsTest, DumpAndCheckRefuseWhatIsNoRegularSaveFileAtOnce) {
     }
 }
 
-TEST_F(SaveCommandsTest, ANullEntityComesOutOfDumpAndGoesBackThroughWrite) {
+TEST_F(SaveCommandsTest, ANullEntityGoesThroughDumpAndWriteAndCheckCallsTheSaveDamaged) {
     const fs::path json =
         Write("in.json", R"({"gone": null, "player": {"Velmora.Currency.CurrencyManager": 250}})");
     const fs::path save = dir_ / "save.sav";
     ASSERT_EQ(WriteSaveFromJson(json, save, err_), 0) << err_.str();
     ASSERT_EQ(DumpSave(save, out_, err_), 0) << err_.str();
     EXPECT_NE(out_.str().find("\"gone\": null"), std::string::npos) << out_.str();
+    // The game would start on it, but not with all the progress: check lists what is lost and fails.
     out_.str("");
-    ASSERT_EQ(CheckSave(save, out_, err_), 0) << err_.str();
-    EXPECT_NE(out_.str().find("entity 'gone' cannot be read"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("good, 2 entities, 1 states"), std::string::npos) << out_.str();
+    EXPECT_EQ(CheckSave(save, out_, err_), 1);
+    EXPECT_NE(err_.str().find("entity 'gone' cannot be read"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("damaged, 2 entities, 1 states, 1 cannot be read"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(out_.str().find("good"), std::string::npos) << out_.str();
+
+    ASSERT_EQ(WriteSaveFromJson(
+                  Write("good.json", R"({"player": {"Velmora.Currency.CurrencyManager": 250}})"), save, err_),
+              0);
+    out_.str("");
+    EXPECT_EQ(CheckSave(save, out_, err_), 0);
+    EXPECT_NE(out_.str().find("good, 1 entities, 1 states"), std::string::npos) << out_.str();
 }
 
 TEST_F(SaveCommandsTest, WriteRefusesAFileTheReaderWouldRefuse) {
