@@ -37,6 +37,7 @@ void Audio::BindPreferences(Preferences& preferences) {
     muted_ = preferences.GetInt(mutedKey, 0) != 0;
     preferences_ = &preferences;
     OnSettingsChanged();
+    onChanged.Raise();
 }
 
 void Audio::Store() {
@@ -46,6 +47,7 @@ void Audio::Store() {
         preferences_->SetInt(mutedKey, muted_ ? 1 : 0);
     }
     OnSettingsChanged();
+    onChanged.Raise();
 }
 
 } // namespace Velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ public:
     // Takes the stored settings (out-of-range values clamped) and keeps `preferences` for later changes;
     // the store must outlive this object.
     void BindPreferences(Preferences& preferences);
+
+    // After any of the settings changed, whoever changed it (a panel, the mute key).
+    Event<> onChanged;
 
 protected:
     // A setting changed: an output that mixes on another thread copies them here.

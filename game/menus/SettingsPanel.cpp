@@ -41,6 +41,7 @@ void SettingsPanel::Awake() {
     OnClick(*this, backButton, back);
     OnClick(*this, confirmYes, [this] { ResetProgress(); });
     Listen(scene().platform().onSettingsChanged, [this] { Refresh(); });
+    Listen(scene().platform().audio().onChanged, [this] { Refresh(); }); // the mute key, say
     Refresh();
 }
 
@@ -71,7 +72,6 @@ void SettingsPanel::ChangeVolume(int delta, float volume, const std::function<vo
     set(Stepped(volume, delta));
     // Turning a volume up means the player wants to hear it.
     if (delta > 0) scene().platform().audio().SetMuted(false);
-    Refresh();
 }
 
 void SettingsPanel::ToggleShake() {

@@ -125,6 +125,12 @@ TEST_F(MenusScene, SettingsAreAppliedAtOnceAndRemembered) {
     EXPECT_NEAR(platform_->audio().soundVolume(), sound - 0.2f, 1e-4f);
     EXPECT_EQ(settings->soundText->text,
               std::to_string(static_cast<int>(std::lround((sound - 0.2f) * 100))) + "%");
+    // The mute key works beside the open panel, which shows it at once.
+    platform_->audio().SetMuted(true);
+    EXPECT_EQ(settings->soundText->text, "Muted");
+    EXPECT_EQ(settings->musicText->text, "Muted");
+    platform_->audio().SetMuted(false);
+    EXPECT_NE(settings->soundText->text, "Muted");
 
     Open();
     EXPECT_NEAR(platform_->audio().soundVolume(), sound - 0.2f, 1e-4f);
