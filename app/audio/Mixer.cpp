@@ -16,8 +16,8 @@ Mixer::Mixer(int sampleRate, std::uint32_t seed)
     : sampleRate_(std::max(sampleRate, 1))
     , random_(seed == 0 ? 1u : seed)
     , music_(sampleRate_)
-    , release_(1.0f - std::exp(-1.0f / (0.25f * static_cast<float>(sampleRate_))))
-    , delay_(static_cast<std::size_t>(sampleRate_ / 1000) + 1, 0.0f) { // 1 ms
+    , limiter_(static_cast<std::size_t>(sampleRate_ / 1000) + 1, limit, // 1 ms ahead, a 250 ms release
+               1.0f - std::exp(-1.0f / (0.25f * static_cast<float>(sampleRate_)))) {
     // Every known clip is made up front: the first play of each costs nothing on the mixing thread.
     for (std::string_view name : KnownClips())
         Clip(std::string(name));
@@ -66,22 +66,13 @@ void Mixer::Render(float* out, std::size_t frames) {
                   [](const Voice& v) { return v.position + 1.0 >= static_cast<double>(v.samples->size()); });
     // The track keeps time while silent, so unmuting comes back mid-phrase.
     music_.Render(out, frames, 0.5f * musicVolume_);
-    // A 20 ms fade for mute, then the limiter. It looks a little ahead (the output is that much late), so
-    // the gain is already down when a peak arrives: the waveform keeps its shape, never flattened.
+    // A 20 ms fade for mute, then the limiter.
     const float fade = 1.0f / (0.02f * static_cast<float>(sampleRate_));
     for (std::size_t i = 0; i < frames; ++i) {
         master_ += std::clamp(masterTarget_ - master_, -fade, fade);
-        const float x = out[i] * master_;
-        const float delayed = delay_[delayAt_];
-        delay_[delayAt_] = x;
-        delayAt_ = (delayAt_ + 1) % delay_.size();
-        float ahead = std::abs(delayed);
-        for (float v : delay_)
-            ahead = std::max(ahead, std::abs(v));
-        const float target = ahead > limit ? limit / ahead : 1.0f;
-        gain_ = target < gain_ ? target : std::min(target, gain_ + (1.0f - gain_) * release_);
-        out[i] = delayed * gain_;
+        out[i] *= master_;
     }
+    limiter_.Process(out, frames);
 }
 
 } // namespace CoffeeShop::AudioOut

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/audio/Music.h"
+#include "app/audio/PeakLimiter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
 
     float pitchSpread = 0.04f;
     std::size_t voiceCount() const { return voices_.size(); }
-    float gainReduction() const { return gain_; } // the limiter's, 1 when idle
+    float gainReduction() const { return limiter_.gain(); } // the limiter's, 1 when idle
 
 private:
     struct Voice {
@@ -45,10 +46,7 @@ private:
     float sound_ = 1.0f, musicVolume_ = 1.0f;
     float master_ = 1.0f, masterTarget_ = 1.0f;
     bool rendered_ = false; // before the first sample a mute takes hold at once: nothing to fade from
-    float release_;         // per sample, of the way back to unity gain
-    float gain_ = 1.0f;
-    std::vector<float> delay_;
-    std::size_t delayAt_ = 0;
+    PeakLimiter limiter_;
 };
 
 } // namespace CoffeeShop::AudioOut
