@@ -7,11 +7,18 @@
 namespace Velmora::UI {
 
 void LoadingBar::Awake() {
-    StartRoutine(WaitThenFill());
+    if (startDelay > 0.0f)
+        StartRoutine(WaitThenFill());
+    else
+        StartFilling();
 }
 
 Routine LoadingBar::WaitThenFill() {
-    co_await Wait::Seconds(1.0f);
+    co_await Wait::Seconds(startDelay);
+    StartFilling();
+}
+
+void LoadingBar::StartFilling() {
     timeToFinish = time().timeSinceLevelLoad() + random().Range(minWaitingTime, maxWaitingTime);
     isLoading = true;
 }

@@ -11,25 +11,20 @@
 #include "framework/UI/LoadingBar.h"
 #include "framework/UI/UiBuild.h"
 
-#include <algorithm>
-
 namespace {
 
-// Starts the shop's load once the screen has shown for minimumSeconds, filling the bar meanwhile: the screen
-// stays as long as the load takes and never just flashes. (The bar's own timed wait is longer than the
-// whole load and stays idle.)
+// Starts the shop's load once the screen has shown for minimumSeconds: the screen stays as long as the load
+// takes and never just flashes. The bar fills over the same time and stays full while the load runs.
 class LoadAfterMinimum : public Velmora::Component {
 public:
     float minimumSeconds = kLoadingScreenMinimumSeconds;
     Velmora::Ref<Velmora::SceneManagement::LevelLoadingScreen> loader;
-    Velmora::Ref<Velmora::Image> fill;
 
     LoadAfterMinimum() { RequestHooks(Velmora::HookUpdate); }
 
 protected:
     void Update() override {
         const float shown = time().timeSinceLevelLoad();
-        if (Velmora::Image* image = fill.Get()) image->SetFillAmount(std::min(1.0f, shown / minimumSeconds));
         if (started_ || shown < minimumSeconds) return;
         started_ = true;
         if (auto* l = loader.Get()) l->LoadLevel();
@@ -72,8 +67,9 @@ void BuildLoadingScene(Velmora::Scene& scene) {
 
     auto& bar = root.AddComponent<UI::LoadingBar>();
     bar.fillImage = &fillImage;
-    bar.minWaitingTime = 6.0f;
-    bar.maxWaitingTime = 6.0f;
+    bar.startDelay = 0.0f;
+    bar.minWaitingTime = kLoadingScreenMinimumSeconds;
+    bar.maxWaitingTime = kLoadingScreenMinimumSeconds;
     auto& levels = root.AddComponent<Velmora::Managers::LevelManager>();
     levels.firstLevelSceneIndex = 1; // progression never wraps back to this screen
     auto& loader = root.AddComponent<Velmora::SceneManagement::SceneLoader>();
@@ -84,5 +80,4 @@ void BuildLoadingScene(Velmora::Scene& scene) {
     root.AddComponent<Velmora::SDK::SDKInitializer>();
     auto& start = root.AddComponent<LoadAfterMinimum>();
     start.loader = &screen;
-    start.fill = &fillImage;
 }

@@ -47,6 +47,27 @@ TEST_F(LoadingBarTest, WaitsASecondThenFillsWithSceneTimeAndIsFullExactlyAfterTh
     EXPECT_EQ(done.count(), 1u);
 }
 
+// A screen that fills its bar over its own short minimum: no idle second, and the bar the only writer.
+TEST_F(LoadingBarTest, WithoutAStartDelayItFillsFromTheFirstFrame) {
+    GameObject& go = Make("bar");
+    go.SetActive(false); // it wakes with the delay set
+    Image& image = go.AddComponent<Image>();
+    image.type = ImageType::Filled;
+    image.SetFillAmount(0.0f);
+    LoadingBar& bar = go.AddComponent<LoadingBar>();
+    bar.fillImage = &image;
+    bar.startDelay = 0.0f;
+    bar.minWaitingTime = bar.maxWaitingTime = 0.5f;
+    go.SetActive(true);
+    Testing::EventWatcher<> done(bar.onLoadingDone);
+    EXPECT_TRUE(bar.isLoading);
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(image.fillAmount(), 0.5f);
+    Frames(1, 0.25f);
+    EXPECT_EQ(image.fillAmount(), 1.0f);
+    EXPECT_EQ(done.count(), 1u);
+}
+
 TEST_F(LoadingBarTest, WithTheDefaultsTheBarIsFullBetweenSevenAndElevenSeconds) {
     for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         NewScene(seed);
