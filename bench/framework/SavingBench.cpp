@@ -102,14 +102,43 @@ void BM_SavingSystemSave(benchmark::State& state) {
         Shop shop(dir);
         shop.saving->writeOptions.flushToDisk = state.range(0) != 0;
         shop.saving->Save("save"); // the file a played game has, read again by every save
-        for (auto _ : state)
+        for (auto _ : state) {
             shop.saving->Save("save");
+            shop.saving->WaitForWrites(); // the whole save, the disk's part included
+        }
         state.counters["file_bytes"] =
             static_cast<double>(std::filesystem::file_size(shop.saving->GetPathFromSaveFile("save")));
     }
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SavingSystemSave)->ArgName("flush")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What a saving frame costs the main thread, with the flush to disk: the capture and encoding, and with
+// background:0 also waiting for the disk as the frame did when it wrote the file itself. The writes of
+// background:1 finish outside the timing, as they do between two saves of play.
+void BM_SavingFrame(benchmark::State& state) {
+    const auto dir = BenchDir();
+    {
+        Shop shop(dir);
+        shop.saving->Save("save");
+        shop.saving->WaitForWrites();
+        const bool background = state.range(0) != 0;
+        for (auto _ : state) {
+            shop.saving->Save("save");
+            if (!background) shop.saving->WaitForWrites();
+            state.PauseTiming();
+            shop.saving->WaitForWrites();
+            state.ResumeTiming();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SavingFrame)
+    ->ArgName("background")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The file replacement alone (temporary file, write, rename over the old one) with the same bytes: the
 // part of a save that is the file system's. The rest of a whole save is reading, merging and encoding.
@@ -118,6 +147,7 @@ void BM_ReplaceFileOnly(benchmark::State& state) {
     {
         Shop shop(dir);
         shop.saving->Save("save");
+        shop.saving->WaitForWrites();
         const auto path = shop.saving->GetPathFromSaveFile("save");
         const auto bytes = *S::ReadFileBytes(path);
         S::AtomicWriteOptions options;

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/serialization/SaveDocumentMapping.h"
 #include "framework/Managers/VersionManager.h"
+#include "framework/Saving/SaveWriter.h"
 #include "framework/Saving/SaveableEntity.h"
 
 #include <system_error>
@@ -15,7 +16,39 @@ namespace Velmora::Saving {
 
 namespace S = Serialization;
 
+SavingSystem::SavingSystem() {
+    RequestHooks(HookUpdate);
+}
+
+SavingSystem::~SavingSystem() = default; // the writer waits for its writes
+
+void SavingSystem::Update() {
+    if (writer_ && writer_->hasOutcomes()) ReportWrites();
+}
+
+void SavingSystem::OnDestroy() {
+    WaitForWrites(); // a failure still shows, in the next scene
+}
+
+void SavingSystem::WaitForWrites() {
+    if (!writer_) return;
+    writer_->Wait();
+    ReportWrites();
+}
+
+void SavingSystem::ReportWrites() {
+    for (const SaveWriter::Outcome& o : writer_->TakeOutcomes()) {
+        if (!o.error.empty()) {
+            ReportWriteFailure(o.path, o.error);
+            continue;
+        }
+        if (writeFailing_) Log::Info("save: " + o.path.string() + " written again");
+        writeFailing_ = false;
+    }
+}
+
 void SavingSystem::Save(const std::string& saveFile) {
+    WaitForWrites(); // the merge reads what the last save wrote; it is long written by the next one
     std::optional<S::SaveDocument> state = LoadFile(saveFile);
     if (!state) return;
     CaptureState(*state);
@@ -23,6 +56,7 @@ void SavingSystem::Save(const std::string& saveFile) {
 }
 
 void SavingSystem::Load(const std::string& saveFile) {
+    WaitForWrites();
     auto* versions = scene().FindObjectOfType<Managers::VersionManager>();
     if (!versions) {
         Log::Error(
@@ -42,6 +76,7 @@ void SavingSystem::Load(const std::string& saveFile) {
 }
 
 void SavingSystem::Delete(const std::string& saveFile) {
+    WaitForWrites();
     const auto path = GetPathFromSaveFile(saveFile);
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
@@ -90,10 +125,8 @@ void SavingSystem::SaveFile(const std::string& saveFile, const S::SaveDocument& 
     auto bytes = S::WriteSave(state);
     if (!bytes)
         return ReportWriteFailure(path, "a state cannot be written (" + bytes.error().ToString() + ")");
-    if (auto written = S::WriteFileAtomically(path, *bytes, writeOptions); !written)
-        return ReportWriteFailure(path, written.error().message);
-    if (writeFailing_) Log::Info("save: " + path.string() + " written again");
-    writeFailing_ = false;
+    if (!writer_) writer_ = std::make_unique<SaveWriter>();
+    writer_->Write(path, std::move(*bytes), writeOptions);
 }
 
 void SavingSystem::ReportWriteFailure(const std::filesystem::path& path, const std::string& reason) {

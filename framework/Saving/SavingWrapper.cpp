@@ -34,8 +34,11 @@ void SavingWrapper::Update() {
     if (sinceWrite_ >= autosaveInterval || (saveRequested_ && sinceWrite_ >= minSaveGap)) Save();
 }
 
-void SavingWrapper::OnApplicationPause(bool) {
+void SavingWrapper::OnApplicationPause(bool paused) {
     Save();
+    // An app in the background may be ended at any moment: that save is on disk before the pause returns.
+    if (paused)
+        if (auto* system = GetComponent<SavingSystem>()) system->WaitForWrites();
 }
 
 bool RequestSave(Scene& scene) {

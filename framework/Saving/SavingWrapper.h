@@ -11,9 +11,10 @@ namespace Velmora::Saving {
 class SavingSystem;
 
 // Drives the SavingSystem on its own scene object with the save name "save": loads when created, saves on
-// every change of the app's pause state (either way), every `autosaveInterval` seconds of play, and soon
-// after each RequestSave. Without a SavingSystem its operations report and do nothing. Build the scene under
-// Scene::DeferAwake so every entity exists when the load runs.
+// every change of the app's pause state (either way; going to the background it waits until the save is on
+// disk), every `autosaveInterval` seconds of play, and soon after each RequestSave. Without a SavingSystem
+// its operations report and do nothing. Build the scene under Scene::DeferAwake so every entity exists when
+// the load runs.
 class SavingWrapper : public Component {
 public:
     static constexpr const char* defaultSaveFile = "save";

@@ -3,6 +3,7 @@ list(APPEND VELMORA_FRAMEWORK_SOURCES
   Saving/StateAccess.cpp
   Saving/StateCheck.cpp
   Saving/SaveableEntity.cpp
+  Saving/SaveWriter.cpp
   Saving/SavingSystem.cpp
   Saving/SavingWrapper.cpp
 )

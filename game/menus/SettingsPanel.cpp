@@ -101,6 +101,7 @@ void SettingsPanel::ResetProgress() {
     Velmora::Platform& platform = scene().platform();
     auto* saving = scene().FindObjectOfType<Velmora::Saving::SavingSystem>(true);
     if (!saving) return;
+    saving->WaitForWrites(); // a write landing after the move would bring the old shop back
     const std::filesystem::path save =
         saving->GetPathFromSaveFile(Velmora::Saving::SavingWrapper::defaultSaveFile);
     if (std::filesystem::exists(save)) {

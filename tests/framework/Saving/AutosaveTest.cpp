@@ -32,6 +32,7 @@ TEST_F(AutosaveTest, PlaySavesEveryThirtySecondsAndAKillLosesAtMostThat) {
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
     Seconds(1.1f);
     ASSERT_EQ(writes->writtenAt.size(), 1u);
+    saving->WaitForWrites(); // the disk's part runs in the background
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
     Seconds(60.0f);
     EXPECT_EQ(writes->writtenAt.size(), 3u);

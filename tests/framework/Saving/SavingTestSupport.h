@@ -121,11 +121,14 @@ protected:
     void Pause(bool paused = true) { scene().BroadcastApplicationPause(paused); }
 
     std::filesystem::path SavePath() const { return dataDir() / "save.sav"; }
-    std::vector<std::uint8_t> FileBytes() const {
+    // What is on disk once the saves handed to the background writer are there.
+    std::vector<std::uint8_t> FileBytes() {
+        if (auto* system = scene().FindObjectOfType<Velmora::Saving::SavingSystem>(true))
+            system->WaitForWrites();
         auto bytes = Velmora::Serialization::ReadFileBytes(SavePath());
         return bytes ? *bytes : std::vector<std::uint8_t>{};
     }
-    Document ReadFile() const {
+    Document ReadFile() {
         auto doc = Velmora::Serialization::ReadSave(FileBytes());
         EXPECT_TRUE(doc.ok()) << doc.error().ToString();
         return doc ? *doc : Document{};
