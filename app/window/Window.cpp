@@ -166,6 +166,7 @@ bool Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
+        FollowTouch(event);
         if (event.type == SDL_QUIT) open = false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             width_ = event.window.data1;
@@ -190,9 +191,40 @@ void Window::Clear(const glm::vec4& color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void Window::FollowTouch(const SDL_Event& event) {
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION && event.type != SDL_FINGERUP) return;
+    const SDL_TouchFingerEvent& f = event.tfinger;
+    if (event.type == SDL_FINGERDOWN) {
+        if (touch_.down) return; // a second finger is the game's
+        touch_.finger = static_cast<long long>(f.fingerId);
+        touch_.down = touch_.pressed = true;
+    } else if (!touch_.down || touch_.finger != static_cast<long long>(f.fingerId)) {
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    touch_.x = f.x * static_cast<float>(w);
+    touch_.y = f.y * static_cast<float>(h);
+    if (event.type == SDL_FINGERUP) {
+        touch_.down = false;
+        touch_.lifted = true;
+    }
+}
+
 void Window::BeginUi() {
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    ImGui_ImplSDL2_NewFrame(); // reads the mouse, which a finger does not move
+    if (touch_.down || touch_.pressed || touch_.lifted) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(touch_.x, touch_.y);
+        // Down for at least one frame, then up for one, however quick the tap.
+        io.MouseDown[0] = touch_.pressed || (touch_.down && !touch_.lifted);
+        if (touch_.pressed) {
+            touch_.pressed = false;
+        } else {
+            touch_.lifted = false;
+        }
+    }
     ImGui::NewFrame();
 }
 

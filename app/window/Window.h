@@ -39,6 +39,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Feeds every pending event to ImGui and then to the handler; false once the window was asked to close.
+    // ImGui takes the first finger on the screen as its mouse: touch gives no mouse events here.
     bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
     // Sleeps until an event is pending or timeoutMs has passed; the next PollEvents takes it.
     void WaitForEvent(int timeoutMs);
@@ -71,6 +72,17 @@ private:
     std::unique_ptr<GlPreload> preload_;
     std::vector<std::string> glLibraries_;
     std::unique_ptr<UiFonts> fonts_; // outlives the ImGui context made on its atlas
+    // The finger ImGui follows, in window points.
+    struct Touch {
+        long long finger = 0;
+        float x = 0.0f, y = 0.0f;
+        bool down = false;    // on the screen now
+        bool pressed = false; // came down since the last UI frame: a tap between frames still clicks
+        bool lifted = false;  // came up since the last UI frame: ImGui sees the release where it happened
+    };
+    void FollowTouch(const SDL_Event& event);
+
+    Touch touch_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_, height_;

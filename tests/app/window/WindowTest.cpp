@@ -4,6 +4,7 @@
 #include "app/window/GlRenderer.h"
 #include "app/window/Screenshot.h"
 
+#include <SDL.h>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -238,6 +239,50 @@ TEST(WindowTest, APressIsTheUisOnlyOnWhatItDrew) {
     EXPECT_TRUE(window->IsUiAt(50, 50));
     EXPECT_FALSE(window->IsUiAt(50, 120)) << "below it: the joystick's";
     EXPECT_FALSE(window->IsUiAt(200, 50));
+}
+
+// Touch makes no mouse events in the game: a tap on a panel's button still clicks it, even a tap that comes
+// down and up between two frames, and a second finger is not the UI's.
+TEST(WindowTest, ATapClicksAnImGuiButton) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x / 320.0f;
+        e.tfinger.y = y / 180.0f;
+        SDL_PushEvent(&e);
+    };
+    int clicks = 0;
+    const auto frame = [&] {
+        window->PollEvents(nullptr);
+        window->BeginUi();
+        ImGui::SetNextWindowPos(ImVec2(20, 30));
+        ImGui::SetNextWindowSize(ImVec2(120, 60));
+        ImGui::Begin("##buy", nullptr, ImGuiWindowFlags_NoDecoration);
+        clicks += ImGui::Button("Buy", ImVec2(100, 40));
+        ImGui::End();
+        window->EndUi();
+    };
+    frame();
+    finger(SDL_FINGERDOWN, 7, 70, 55);
+    frame();
+    finger(SDL_FINGERUP, 7, 70, 55);
+    frame();
+    frame();
+    EXPECT_EQ(clicks, 1) << "held over a frame";
+    finger(SDL_FINGERDOWN, 8, 70, 55);
+    finger(SDL_FINGERUP, 8, 70, 55);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(clicks, 2) << "down and up between frames";
+    finger(SDL_FINGERDOWN, 9, 250, 150); // holds the joystick
+    finger(SDL_FINGERDOWN, 10, 70, 55);
+    finger(SDL_FINGERUP, 10, 70, 55);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(clicks, 2) << "a second finger";
 }
 
 // A DISPLAY with no X server behind it: the window fails at once and says why, instead of playing unseen.
