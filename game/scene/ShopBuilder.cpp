@@ -145,7 +145,9 @@ void ShopBuilder::Build() {
     BuildShopStaff(scene_, data_.staff);
     AddHud();
     AddStartScreen();
-    BuildTimeAway(scene_, tuning_.offline, tuning_.billsPerProduct);
+    // One message at a time: the banner waits until the welcome is collected.
+    startScreen_->GetComponent<YieldToPanels>()->panels.emplace_back(
+        &BuildTimeAway(scene_, tuning_.offline, tuning_.billsPerProduct));
     AddSaving(); // last: its load runs when it wakes, and every saveable entity exists by then
 }
 

@@ -11,7 +11,7 @@
 #include "game/away/WelcomeBack.h"
 #include "game/scene/ShopLooks.h"
 
-void BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& tuning, int billsPerProduct) {
+Velmora::GameObject& BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& tuning, int billsPerProduct) {
     namespace UI = Velmora::UI;
     Velmora::GameObject& clockObject = scene.CreateObject("ShopClock");
     clockObject.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = "ShopClock";
@@ -22,7 +22,7 @@ void BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& tuning, int bills
 
     Velmora::GameObject& panel = UI::Box(scene, "Panel", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                          {0.0f, 95.0f}, {600.0f, 290.0f}, false);
-    UI::Fill(panel, {0.16f, 0.11f, 0.08f, 0.96f}); // above the start banner, which stays readable
+    UI::Fill(panel, {0.16f, 0.11f, 0.08f, 0.96f});
     UI::Label(UI::Box(scene, "Title", panel.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -22.0f},
                       {560.0f, 64.0f}),
               "Welcome back", 48.0f, {1.0f, 0.92f, 0.75f, 1.0f});
@@ -47,4 +47,5 @@ void BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& tuning, int bills
     offer.collectButton = &collect;
     offer.tuning = tuning;
     offer.billsPerProduct = billsPerProduct;
+    return panel;
 }

@@ -3,8 +3,10 @@
 #include "game/away/OfflineEarnings.h"
 
 namespace Velmora {
+class GameObject;
 class Scene;
-}
+} // namespace Velmora
 
 // Adds the shop's clock (saved as entity "ShopClock") and the "Welcome back" panel over everything else.
-void BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& tuning, int billsPerProduct);
+// Returns the panel.
+Velmora::GameObject& BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& tuning, int billsPerProduct);

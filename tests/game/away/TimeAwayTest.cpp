@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Saving/SavingWrapper.h"
 #include "game/autopilot/Autopilot.h"
@@ -86,6 +87,11 @@ protected:
         Play(0.1f, false);
     }
     WelcomeBack& offer() { return *scene().FindObjectOfType<WelcomeBack>(true); }
+    bool BannerShows() {
+        for (const Velmora::Canvas* c : scene().FindObjectsOfType<Velmora::Canvas>())
+            if (c->gameObject().name == "StartScreen") return c->enabled();
+        return false;
+    }
     std::int32_t Balance() {
         return scene().FindObjectOfType<Velmora::Currency::CurrencyManager>(true)->GetCurrency();
     }
@@ -105,6 +111,7 @@ TEST_F(TimeAwayScene, ReturningPlayerCollectsWhatTheStaffEarnedOnce) {
     ComeBackAfter(120.0);
     ASSERT_TRUE(offer().IsOffering());
     EXPECT_TRUE(offer().panel->activeSelf());
+    EXPECT_FALSE(BannerShows()) << "one message at a time";
     const std::int32_t before = Balance();
     const std::int32_t earned = offer().offer();
     EXPECT_GT(earned, 0);
@@ -112,6 +119,8 @@ TEST_F(TimeAwayScene, ReturningPlayerCollectsWhatTheStaffEarnedOnce) {
     EXPECT_EQ(Balance(), before + earned);
     EXPECT_FALSE(offer().panel->activeSelf());
     EXPECT_FALSE(offer().IsOffering());
+    Play(0.1f, false);
+    EXPECT_TRUE(BannerShows()) << "then the banner, until the player moves";
 
     ComeBackAfter(0.5);
     EXPECT_FALSE(offer().IsOffering()) << "collected once; half a minute away earns nothing";
