@@ -14,6 +14,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/platform/Platform.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/away/ShopClock.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/LoadingScene.h"
@@ -93,10 +94,11 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
         std::make_unique<SynthAudio>(screenshot ? SynthAudio::Pace::Simulation : SynthAudio::Pace::RealTime);
     SynthAudio* synth = sound.get();
     options.audio = std::move(sound);
+    Velmora::ManualClock* shotClock = nullptr;
     if (screenshot) {
-        // A screenshot is not the player's run: simulated time, which --away moves on.
+        // A screenshot is not the player's run: simulated time, which --away moves on from the save.
         auto clock = std::make_unique<Velmora::ManualClock>();
-        clock->Advance(awayMinutes * 60.0);
+        shotClock = clock.get();
         options.clock = std::move(clock);
     } else {
         options.clock = std::make_unique<Velmora::SystemClock>();
@@ -122,7 +124,18 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
     // Pausing stops the shop, so a pause or settings screenshot opens its panel in the last second.
     const bool pauses = panel == "pause" || panel == "settings";
     const float openAt = screenshot && pauses ? std::max(0.0f, seconds - 0.5f) : 0.0f;
-    game.beforeFrame = [autopilot, autopilotOn, panelToOpen, openAt](Velmora::Scene& scene) {
+    auto cameBack = std::make_shared<bool>(!shotClock || awayMinutes <= 0.0);
+    game.beforeFrame = [autopilot, autopilotOn, panelToOpen, openAt, shotClock, awayMinutes,
+                        cameBack](Velmora::Scene& scene) {
+        // Before the shop's first frame, which makes the welcome-back offer.
+        if (!*cameBack)
+            if (const auto* shopClock = scene.FindObjectOfType<ShopClock>(true)) {
+                *cameBack = true;
+                if (shopClock->awaySince != ShopClock::kNone)
+                    shotClock->Advance(
+                        static_cast<double>(ShopClock::kEpochUtcSeconds - shotClock->NowUtcSeconds()) +
+                        60.0 * (static_cast<double>(shopClock->awaySince) + awayMinutes));
+            }
         // A panel asked for on the command line opens once the shop is the scene.
         if (!panelToOpen->empty() && scene.time.time >= openAt && OpenShopPanel(scene, *panelToOpen))
             panelToOpen->clear();
@@ -168,7 +181,7 @@ int main(int argc, char** argv) {
         ->check(NumberIn("seconds", 0.0, 3600.0, true));
     app.add_option("--away", headless.awayMinutes,
                    "Headless: after the play, save, come back this many minutes later and collect; "
-                   "screenshot: start this many minutes after a headless run's clock")
+                   "screenshot: start this many minutes after the save in --data-dir was written")
         ->check(NumberIn("minutes", 0.0, 100000.0, true));
     bool loading = false;
     app.add_flag("--loading", loading, "Start through the loading screen (a plain window always does)");
