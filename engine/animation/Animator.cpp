@@ -42,6 +42,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::SetController(AnimatorControllerPtr controller) {
+    ++changes_;
     controller_ = std::move(controller);
     state_.clear();
     stateTime_ = 0.0f;
@@ -58,6 +59,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 
 Animator::Parameter& Animator::Slot(int hash, AnimatorParameterType type) {
     if (Parameter* p = Find(hash)) return *p;
+    ++changes_;
     Parameter& p = parameters_.emplace_back(Keyed{hash, {}}).parameter;
     p.type = type;
     return p;
@@ -70,7 +72,7 @@ float Animator::GetFloat(int hash) const {
 
 void Animator::SetFloat(int hash, float value) {
     Parameter& p = Slot(hash, AnimatorParameterType::Float);
-    p.value = value;
+    Set(p.value, value);
     p.velocity = 0.0f;
 }
 
@@ -94,7 +96,7 @@ void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) 
         next = value;
         p.velocity = 0.0f;
     }
-    p.value = next;
+    Set(p.value, next);
 }
 
 bool Animator::GetBool(int hash) const {
@@ -103,15 +105,15 @@ bool Animator::GetBool(int hash) const {
 }
 
 void Animator::SetBool(int hash, bool value) {
-    Slot(hash, AnimatorParameterType::Bool).value = value ? 1.0f : 0.0f;
+    Set(Slot(hash, AnimatorParameterType::Bool).value, value ? 1.0f : 0.0f);
 }
 
 void Animator::SetTrigger(int hash) {
-    Slot(hash, AnimatorParameterType::Trigger).value = 1.0f;
+    Set(Slot(hash, AnimatorParameterType::Trigger).value, 1.0f);
 }
 
 void Animator::ResetTrigger(int hash) {
-    Slot(hash, AnimatorParameterType::Trigger).value = 0.0f;
+    Set(Slot(hash, AnimatorParameterType::Trigger).value, 0.0f);
 }
 
 bool Animator::IsTriggerSet(int hash) const {
@@ -149,6 +151,7 @@ inline bool Animator::Holds(const AnimatorCondition& c) const {
 }
 
 void Animator::Enter(const std::string& stateName) {
+    ++changes_;
     state_ = stateName;
     stateTime_ = 0.0f;
 }
@@ -156,8 +159,12 @@ void Animator::Enter(const std::string& stateName) {
 void Animator::Advance(float deltaTime) {
     if (!controller_) return;
     stateTime_ += deltaTime * speed;
-    for (const AnimatorTransition& t : controller_->machine().transitions) {
+    const RuntimeAnimatorController& machine = controller_->machine();
+    if (quietAt_ == changes_ && quietMachine_ == &machine) return;
+    bool timed = false;
+    for (const AnimatorTransition& t : machine.transitions) {
         if (t.from.empty() ? t.to == state_ : t.from != state_) continue;
+        timed = timed || t.exitTime >= 0.0f;
         if (t.exitTime >= 0.0f && stateTime_ < t.exitTime) continue;
         bool all = true;
         for (const AnimatorCondition& c : t.conditions)
@@ -169,6 +176,10 @@ void Animator::Advance(float deltaTime) {
         }
         Enter(t.to);
         return;
+    }
+    if (!timed) {
+        quietAt_ = changes_;
+        quietMachine_ = &machine;
     }
 }
 

@@ -88,12 +88,21 @@ private:
     Parameter* Find(int hash) { return const_cast<Parameter*>(std::as_const(*this).Find(hash)); }
     bool Holds(const AnimatorCondition& condition) const;
     void Enter(const std::string& stateName);
+    void Set(float& slot, float value) {
+        if (!(slot == value)) ++changes_;
+        slot = value;
+    }
 
     AnimatorControllerPtr controller_;
     // A character has a handful of parameters, read several times a frame: a short list beats hashing.
     std::vector<Keyed> parameters_;
     std::string state_;
     float stateTime_ = 0.0f;
+    // A machine whose transitions all failed stays put until a parameter or the state changes, unless one
+    // of them waits on the state's time: Advance then skips the checks.
+    std::uint64_t changes_ = 0;
+    std::uint64_t quietAt_ = ~std::uint64_t{0};
+    const RuntimeAnimatorController* quietMachine_ = nullptr;
 };
 
 } // namespace Velmora

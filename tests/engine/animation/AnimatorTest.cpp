@@ -73,6 +73,29 @@ TEST_F(AnimatorTest, CharacterMachineFollowsParametersOncePerFrame) {
     EXPECT_EQ(a.currentStateName(), "Walk");
 }
 
+// A machine that found nothing to do skips its checks until something changes: a damped value that creeps
+// over a threshold after many quiet frames, or a new controller, must still move it.
+TEST_F(AnimatorTest, QuietMachineStillSeesSlowChangesAndANewController) {
+    Animator& a = MakeAnimator();
+    Frames(30);
+    ASSERT_EQ(a.currentStateName(), "Idle");
+    int frames = 0;
+    while (a.currentStateName() == "Idle" && frames < 120) {
+        a.SetFloat(Animator::StringToHash("forward"), 0.3f, 0.5f, 1.0f / 60.0f);
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(a.currentStateName(), "Walk");
+    EXPECT_GT(frames, 1) << "it crossed the threshold over several frames";
+    EXPECT_GT(a.GetFloat("forward"), 0.1f);
+
+    Frames(30);
+    a.SetController(AnimatorPresets::Worker());
+    a.SetTrigger("working");
+    Frames(1);
+    EXPECT_EQ(a.currentStateName(), "Working");
+}
+
 TEST_F(AnimatorTest, TriggerIsConsumedByItsTransitionOrReset) {
     Animator& a = MakeAnimator(AnimatorPresets::Worker());
     const int working = Animator::StringToHash("working");
