@@ -41,7 +41,9 @@ void Lathe(std::vector<Vertex>& out, const std::vector<ProfilePoint>& profile, i
                               glm::normalize(d * pp.nr + glm::vec3(0, pp.ny, 0))};
             };
             const Vertex a = v(d0, p), b = v(d1, p), c = v(d1, q), d = v(d0, q);
-            out.insert(out.end(), {a, b, c, a, c, d});
+            // At a pole one of the two triangles has no area.
+            if (p.r > 1e-6f) out.insert(out.end(), {a, b, c});
+            if (q.r > 1e-6f) out.insert(out.end(), {a, c, d});
         }
     }
 }
@@ -90,7 +92,7 @@ std::vector<Vertex> BuildPrimitive(Primitive primitive, MeshDetail detail) {
         Disc(out, -0.5f, 0.5f, false, seg);
         break;
     case Primitive::Ball: // small parts: hands, joints, eyes
-        Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, full ? 4 : 3), full ? 8 : 6);
+        Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, full ? 3 : 3), full ? 6 : 5);
         break;
     case Primitive::Tube: // matches the sphere, whose halves end it in a capsule
         Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, full ? 12 : 8);
