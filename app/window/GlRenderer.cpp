@@ -157,6 +157,24 @@ glm::mat4 LightViewProj(const Box& box, glm::vec3 travel) {
     return glm::ortho(a.x, b.x, a.y, b.y, -b.z - 0.5f, -a.z + 0.5f) * view;
 }
 
+// The six planes of a clip-space volume (-w <= x, y, z <= w), facing in.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+            r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    }
+    bool Sees(const glm::vec3& centre, const glm::vec3& half) const {
+        for (const glm::vec4& p : planes)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w + std::abs(p.x) * half.x +
+                    std::abs(p.y) * half.y + std::abs(p.z) * half.z <
+                0.0f)
+                return false;
+        return true;
+    }
+};
+
 // Level boxes thin enough to be walked on (floors, lawns): their tops are cut where shadows can fall.
 constexpr float kFlatGround = 0.5f;
 bool IsFlatGround(const DrawItem& item, const glm::vec3& half) {
@@ -392,7 +410,7 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    DrawBatches(opaque_, shadowMeshes_, false);
+    DrawBatches(shadowCasters_, shadowMeshes_, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -410,15 +428,17 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     std::vector<const DrawItem*> translucent;
     Box casters;
     casterBoxes_.clear();
+    const Frustum frustum(view.projection * view.view);
+    std::vector<const DrawItem*> castersDown;
     float low = 1e30f, high = -1e30f; // of the ground and decal tops
     for (const DrawItem& item : items) {
         const glm::vec3 half = HalfExtent(item.model, item.primitive);
         const bool flat =
             half.y * 2.0f < kDecalThickness && std::min(half.x, half.z) > half.y * 3.0f && half.x > 0.0f;
         if (item.color.a < 0.999f) {
-            translucent.push_back(&item);
+            if (frustum.Sees(glm::vec3(item.model[3]), half)) translucent.push_back(&item);
         } else if (flat) {
-            decals.emplace_back(item.model[3].y, &item);
+            if (frustum.Sees(glm::vec3(item.model[3]), half)) decals.emplace_back(item.model[3].y, &item);
         } else {
             if (std::max(half.x, half.z) > kGroundReach) {
                 grounds.push_back(&item);
@@ -430,14 +450,35 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
             }
             if (std::max({half.x, half.y, half.z}) <
                 kSmallestCaster) { // eyes, hands: a shadow too small to see
-                smalls.push_back(&item);
+                if (frustum.Sees(glm::vec3(item.model[3]), half)) smalls.push_back(&item);
                 continue;
             }
-            byMesh[static_cast<std::size_t>(item.primitive)].emplace_back(
-                glm::distance(glm::vec3(item.model[3]), eye), &item);
-            casters.Add(glm::vec3(item.model[3]), half);
-            casterBoxes_.push_back({glm::vec3(item.model[3]) - half, glm::vec3(item.model[3]) + half});
+            const glm::vec3 centre(item.model[3]);
+            if (frustum.Sees(centre, half))
+                byMesh[static_cast<std::size_t>(item.primitive)].emplace_back(glm::distance(centre, eye),
+                                                                              &item);
+            // The whole map stays fitted to every caster, so it does not swim as the camera moves; only
+            // those whose shadow may be in view are drawn into it.
+            casters.Add(centre, half);
+            castersDown.push_back(&item);
         }
+    }
+    if (low > high) low = high = 0.0f;
+    // Where a caster's shadow can reach: its box stretched along the light down to the lowest ground.
+    const glm::vec3 travel = glm::normalize(view.lightDirection);
+    const glm::vec2 shiftPerHeight =
+        travel.y < -0.05f ? glm::vec2(travel.x, travel.z) / -travel.y : glm::vec2(0.0f);
+    std::vector<const DrawItem*> shadowCasters;
+    for (const DrawItem* item : castersDown) {
+        const glm::vec3 centre(item->model[3]), half = HalfExtent(item->model, item->primitive);
+        glm::vec3 lo = centre - half, hi = centre + half;
+        const glm::vec2 shift = shiftPerHeight * std::max(0.0f, hi.y - low);
+        const glm::vec3 reach = glm::vec3(shift.x, 0.0f, shift.y);
+        lo = glm::min(lo, glm::vec3(lo.x, std::min(lo.y, low), lo.z) + glm::min(reach, glm::vec3(0.0f)));
+        hi = glm::max(hi, hi + glm::max(reach, glm::vec3(0.0f)));
+        if (!frustum.Sees((lo + hi) * 0.5f, (hi - lo) * 0.5f)) continue;
+        shadowCasters.push_back(item);
+        casterBoxes_.push_back({centre - half, centre + half});
     }
     for (const auto& [height, item] : decals) {
         low = std::min(low, height);
@@ -472,6 +513,11 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         for (const auto& [distance, item] : list)
             append(opaque_, *item);
     }
+    shadowCasters_.clear();
+    std::stable_sort(shadowCasters.begin(), shadowCasters.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; });
+    for (const DrawItem* item : shadowCasters)
+        append(shadowCasters_, *item);
     for (const auto& [height, item] : decals) {
         const glm::vec3 centre(item->model[3]), half = HalfExtent(item->model, item->primitive);
         const bool plain = !footprint_.MayShade({centre.x - half.x, centre.z - half.z},
@@ -493,7 +539,7 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    const bool shadows = shadowFbo_ != 0 && !casters.empty();
+    const bool shadows = shadowFbo_ != 0 && !shadowCasters_.empty();
     const glm::mat4 lightViewProj = shadows ? LightViewProj(casters, view.lightDirection) : glm::mat4(1.0f);
     if (shadows) ShadowPass(lightViewProj);
 

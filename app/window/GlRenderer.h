@@ -88,7 +88,7 @@ private:
     std::vector<Instance> instances_;
     std::vector<std::pair<glm::vec3, glm::vec3>> casterBoxes_;
     ShadowFootprint footprint_;
-    std::vector<Batch> opaque_, smalls_, grounds_, decals_, translucent_;
+    std::vector<Batch> shadowCasters_, opaque_, smalls_, grounds_, decals_, translucent_;
 };
 
 } // namespace CoffeeShop::Window

@@ -181,8 +181,10 @@ TEST(WindowTest, ShadowsFallOnTheFloorAndFarFloorStaysLit) {
     auto box = [](glm::vec3 centre, glm::vec3 size) {
         return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
     };
+    // The second, a tall mast right of the view, is out of sight; its shadow is not.
     const std::vector<DrawItem> items{{Primitive::Box, box({0, -0.1f, 0}, {60, 0.2f, 60}), cream},
-                                      {Primitive::Box, box({0, 1.0f, 2.0f}, {0.6f, 2.0f, 0.6f}), cream}};
+                                      {Primitive::Box, box({0, 1.0f, 2.0f}, {0.6f, 2.0f, 0.6f}), cream},
+                                      {Primitive::Box, box({14.5f, 6.0f, 2.0f}, {0.6f, 12.0f, 0.6f}), cream}};
     const ViewSetup view = GameView(*window, 0.0f);
     renderer.Draw(view, items, window->width(), window->height());
     const auto pixels = window->ReadPixels();
@@ -202,6 +204,14 @@ TEST(WindowTest, ShadowsFallOnTheFloorAndFarFloorStaysLit) {
     const int shadow = brightness({-0.6f, 0.0f, 1.4f});
     const int open = brightness({1.5f, 0.0f, 2.0f});
     EXPECT_LT(shadow, open * 3 / 4) << "the shadow shows";
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 clip =
+            viewProj * glm::vec4(14.5f + ((corner & 1) ? 0.3f : -0.3f), (corner & 2) ? 12.0f : 0.0f,
+                                 2.0f + ((corner & 4) ? 0.3f : -0.3f), 1.0f);
+        ASSERT_GT(clip.x, clip.w) << "the mast is out of view";
+    }
+    // Its shadow falls along the light: from height 10 of the mast, at (10, 0, -1).
+    EXPECT_LT(brightness({10.0f, 0.0f, -1.0f}), open * 3 / 4) << "an unseen caster's shadow shows";
     for (const glm::vec3 far : {glm::vec3(-7.5f, 0, 4.0f), glm::vec3(7.5f, 0, 4.0f), glm::vec3(0, 0, 7.0f)})
         EXPECT_NEAR(brightness(far), open, 12) << "beyond the map at " << far.x << ", " << far.z;
 }
