@@ -8,7 +8,8 @@
 namespace CoffeeShop::Window {
 
 // The system's shared objects loaded into this process, in load order (absolute paths). Only files the
-// system installed are listed: root-owned regular files nobody else may write.
+// system installed are listed: root-owned regular files that nobody else may write, in folders that nobody
+// else may write either.
 std::vector<std::string> LoadedSystemLibraries();
 
 // Loads shared objects on a worker: the GL libraries an earlier start saw the driver load (the vendor
