@@ -7,11 +7,11 @@
 #include "game/progression/UpgradePanel.h"
 
 void OfficeZone::Awake() {
-    panel = FindPanel();
+    panel_ = FindPanel();
 }
 
 void OfficeZone::Start() {
-    if (UpgradePanel* p = panel.Get())
+    if (UpgradePanel* p = panel_.Get())
         p->Initialize();
     else
         Velmora::Log::Error("office on '" + gameObject().name + "': the scene has no panel for it");
@@ -20,11 +20,11 @@ void OfficeZone::Start() {
 void OfficeZone::OnTriggerEnter(Velmora::Collider& other) {
     if (!other.GetComponent<PlayerController>()) return;
     ++playerColliders_;
-    if (UpgradePanel* p = panel.Get()) p->gameObject().SetActive(true);
+    if (UpgradePanel* p = panel_.Get()) p->gameObject().SetActive(true);
 }
 
 void OfficeZone::OnTriggerExit(Velmora::Collider& other) {
     if (!other.GetComponent<PlayerController>() || playerColliders_ == 0) return;
     if (--playerColliders_ > 0) return;
-    if (UpgradePanel* p = panel.Get()) p->gameObject().SetActive(false);
+    if (UpgradePanel* p = panel_.Get()) p->gameObject().SetActive(false);
 }

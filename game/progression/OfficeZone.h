@@ -13,8 +13,6 @@ class UpgradePanel;
 // panel initialised once before its first frame (after the save has been restored).
 class OfficeZone : public Velmora::Component {
 public:
-    Velmora::Ref<UpgradePanel> panel; // found at creation, among inactive objects too; none logs at start
-
     bool IsPlayerInside() const { return playerColliders_ > 0; }
 
 protected:
@@ -27,5 +25,6 @@ protected:
     void OnTriggerExit(Velmora::Collider& other) override;
 
 private:
-    int playerColliders_ = 0; // the player's colliders now inside the zone
+    Velmora::Ref<UpgradePanel> panel_; // found at creation, among inactive objects too; none logs at start
+    int playerColliders_ = 0;          // the player's colliders now inside the zone
 };
