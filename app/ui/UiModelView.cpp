@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <imgui.h>
+#include <optional>
 #include <string>
 
 namespace CoffeeShop::Ui {
@@ -161,6 +162,23 @@ void CollectHud(const Velmora::GameObject& go, const Mapping& m, float screenAre
         CollectHud(child->gameObject(), m, screenArea, out);
 }
 
+// The screen box of what a world canvas draws: its images and texts. The canvas's own rectangle is the
+// whole canvas, far larger than the label on it.
+void GrowDrawnBox(const Velmora::GameObject& go, const Mapping& m, std::optional<Box>& out) {
+    if (!go.activeInHierarchy()) return;
+    const auto* rt = go.GetComponent<Velmora::RectTransform>();
+    const auto* image = go.GetComponent<Velmora::Image>();
+    const auto* text = go.GetComponent<Velmora::Text>();
+    if (rt && ((image && image->enabled()) || (text && text->enabled()))) {
+        const Box b = ScreenBox(rt->canvasRect(), m);
+        out = out ? Box{glm::min(glm::vec2(*out), glm::vec2(b)),
+                        glm::max(glm::vec2(out->z, out->w), glm::vec2(b.z, b.w))}
+                  : b;
+    }
+    for (const Velmora::Transform* child : go.transform().children())
+        GrowDrawnBox(child->gameObject(), m, out);
+}
+
 } // namespace
 
 std::string StripTags(const std::string& text) {
@@ -227,11 +245,10 @@ void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight,
             rt ? rt->canvasRect().min + rt->canvasRect().size * rt->pivot : glm::vec2(0.0f);
         m.origin = glm::vec2(centre) - pivot * m.scale;
         // A label or bubble that slides under the HUD fades there instead of fighting its controls.
-        if (rt) {
-            const Box box = ScreenBox(rt->canvasRect(), m);
-            if (std::any_of(hud.begin(), hud.end(), [&](const Box& h) { return Overlap(box, h); }))
-                m.alpha = kUnderHudAlpha;
-        }
+        std::optional<Box> drawn;
+        GrowDrawnBox(canvas->gameObject(), m, drawn);
+        if (drawn && std::any_of(hud.begin(), hud.end(), [&](const Box& h) { return Overlap(*drawn, h); }))
+            m.alpha = kUnderHudAlpha;
         DrawTree(background, canvas->gameObject(), m, false, serial);
     }
     if (!underDrawn && underScreen) underScreen();

@@ -1,0 +1,97 @@
+#include "app/ui/UiModelView.h"
+
+#include "app/window/GlRenderer.h"
+#include "app/window/Window.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace CoffeeShop;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+constexpr float kPixelsPerUnit = float(kHeight) / 10.0f; // the camera's orthographic view is 10 units tall
+
+std::unique_ptr<Window::Window> OpenOrSkip() {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    try {
+        return std::make_unique<Window::Window>(Window::WindowOptions{"test", kWidth, kHeight, true});
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// A HUD button in the top-left corner and a world label (a white 60 x 20 pixel plate) at a screen point.
+struct Stage {
+    Velmora::Scene scene;
+    explicit Stage(glm::vec2 labelAt) {
+        Velmora::GameObject& eye = scene.CreateObject("Camera");
+        eye.transform().SetPosition({0.0f, 0.0f, -10.0f});
+        auto& camera = eye.AddComponent<Velmora::Camera>();
+        camera.orthographic = true;
+        camera.pixelSize = {float(kWidth), float(kHeight)};
+
+        Velmora::GameObject& hud = scene.CreateObject("Hud");
+        hud.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+        hud.AddComponent<Velmora::RectTransform>();
+        Velmora::GameObject& button = scene.CreateObject("Button", &hud.transform());
+        auto& rt = button.AddComponent<Velmora::RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0.0f, 1.0f};
+        rt.sizeDelta = {80.0f, 40.0f};
+        button.AddComponent<Velmora::Button>();
+
+        // Scaled so one canvas unit is one pixel, as the shop's labels are near the camera.
+        Velmora::GameObject& label = scene.CreateObject("Label");
+        label.transform().SetPosition(camera.ScreenToWorldPoint({labelAt, 10.0f}));
+        label.transform().SetLocalScale(glm::vec3(1.0f / kPixelsPerUnit));
+        label.AddComponent<Velmora::Canvas>().renderMode = Velmora::CanvasRenderMode::WorldSpace;
+        label.AddComponent<Velmora::RectTransform>();
+        Velmora::GameObject& plate = scene.CreateObject("Plate", &label.transform());
+        plate.AddComponent<Velmora::RectTransform>().sizeDelta = {60.0f, 20.0f};
+        plate.AddComponent<Velmora::Image>().color = {1.0f, 1.0f, 1.0f, 1.0f};
+        scene.StepFrames(1);
+    }
+};
+
+// The red channel at a screen point (pixels, y up) after one drawn frame over black.
+int RedAt(Window::Window& window, Stage& stage, glm::ivec2 at) {
+    Window::GlRenderer renderer(window.gles());
+    window.PollEvents(nullptr);
+    Window::ViewSetup view{glm::mat4(1.0f), glm::mat4(1.0f)};
+    view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    renderer.Draw(view, {}, kWidth, kHeight);
+    window.BeginUi();
+    Ui::DrawUiModel(stage.scene, float(kWidth), float(kHeight));
+    window.EndUi();
+    const auto pixels = window.ReadPixels();
+    return pixels[(std::size_t(at.y) * std::size_t(kWidth) + std::size_t(at.x)) * 4];
+}
+
+// A label fades only where what it draws meets a HUD control, not where its canvas's whole-screen
+// rectangle does.
+TEST(UiModelView, AWorldLabelFadesOnlyUnderAHudControl) {
+    auto window = OpenOrSkip();
+    if (!window) GTEST_SKIP() << "no video device";
+    struct Case {
+        glm::ivec2 at;
+        bool faint;
+    };
+    for (const Case c : {Case{{160, 90}, false}, Case{{40, 160}, true}}) {
+        Stage stage(c.at);
+        const int red = RedAt(*window, stage, c.at);
+        if (c.faint)
+            EXPECT_LT(red, 160) << "a label under the button at " << c.at.x << "," << c.at.y;
+        else
+            EXPECT_GT(red, 240) << "a label clear of the HUD at " << c.at.x << "," << c.at.y;
+    }
+}
+
+} // namespace
