@@ -1,7 +1,9 @@
 #include "engine/core/JobSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace Velmora {
@@ -43,6 +45,31 @@ TEST(JobSystem, ALoopInsideALoopRunsOnItsCallersThread) {
     });
     for (const auto& h : hits)
         ASSERT_EQ(h.load(), 1);
+}
+
+// The crowd steps on the shared pool from whichever thread runs a scene: two callers at once each get every
+// index of their own loops once, and never a worker index another loop is using.
+TEST(JobSystem, TwoCallersAtOnceEachGetTheirOwnLoopsWhole) {
+    JobSystem jobs(4);
+    std::atomic<int> bad{0};
+    auto caller = [&] {
+        std::vector<int> hits(500);
+        std::vector<std::atomic<int>> busy(4);
+        for (int round = 0; round < 300; ++round) {
+            std::fill(hits.begin(), hits.end(), 0);
+            jobs.ParallelFor(500, 1, [&](int begin, int end, int worker) {
+                if (busy[static_cast<std::size_t>(worker)].fetch_add(1) != 0) ++bad;
+                for (int i = begin; i < end; ++i)
+                    ++hits[static_cast<std::size_t>(i)];
+                busy[static_cast<std::size_t>(worker)].fetch_sub(1);
+            });
+            if (std::count(hits.begin(), hits.end(), 1) != 500) ++bad;
+        }
+    };
+    std::thread other(caller);
+    caller();
+    other.join();
+    EXPECT_EQ(bad.load(), 0);
 }
 
 } // namespace
