@@ -1,5 +1,6 @@
 #include "app/window/GlPreload.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <link.h>
@@ -19,33 +20,50 @@ bool RootOnly(const char* path, bool directory) {
            st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The file's real path when it and every folder above it are root's only, else nothing. A root-owned file in
-// a folder someone else may write is not enough: it could be swapped between this check and the load.
-std::optional<std::string> SystemLibraryPath(const std::string& path) {
-    if (path.empty() || path.front() != '/' || path.size() > 4096) return std::nullopt;
-    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
-    if (!resolved) return std::nullopt;
-    std::string real = resolved.get();
-    if (!RootOnly(real.c_str(), false)) return std::nullopt;
-    for (std::size_t slash = real.rfind('/'); slash != std::string::npos && slash > 0;
-         slash = real.rfind('/', slash - 1))
-        if (!RootOnly(real.substr(0, slash).c_str(), true)) return std::nullopt;
-    if (!RootOnly("/", true)) return std::nullopt;
-    return real;
-}
+// Real paths of system libraries: a file root's only in folders root's only up to "/". A root-owned file in a
+// folder someone else may write is not enough: it could be swapped between this check and the load.
+// Libraries share a few folders, so each folder is checked once.
+class SystemLibraries {
+public:
+    std::optional<std::string> RealPath(const std::string& path) {
+        if (path.empty() || path.front() != '/' || path.size() > 4096) return std::nullopt;
+        const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                                   &std::free);
+        if (!resolved) return std::nullopt;
+        std::string real = resolved.get();
+        if (!RootOnly(real.c_str(), false) || !FolderIsRootOnly(real.substr(0, real.rfind('/'))))
+            return std::nullopt;
+        return real;
+    }
+
+private:
+    // `folder` has no trailing slash; "" is "/".
+    bool FolderIsRootOnly(const std::string& folder) {
+        if (std::find(rootOnly_.begin(), rootOnly_.end(), folder) != rootOnly_.end()) return true;
+        if (!RootOnly(folder.empty() ? "/" : folder.c_str(), true)) return false;
+        if (!folder.empty() && !FolderIsRootOnly(folder.substr(0, folder.rfind('/')))) return false;
+        rootOnly_.push_back(folder);
+        return true;
+    }
+
+    std::vector<std::string> rootOnly_;
+};
 
 } // namespace
 
 std::vector<std::string> LoadedSystemLibraries() {
-    std::vector<std::string> names;
+    struct Found {
+        SystemLibraries system;
+        std::vector<std::string> names;
+    } found;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && SystemLibraryPath(info->dlpi_name))
-                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            auto& f = *static_cast<Found*>(out);
+            if (info->dlpi_name && f.system.RealPath(info->dlpi_name)) f.names.emplace_back(info->dlpi_name);
             return 0;
         },
-        &names);
-    return names;
+        &found);
+    return std::move(found.names);
 }
 
 GlPreload::GlPreload(std::vector<std::string> paths) {
@@ -54,8 +72,9 @@ GlPreload::GlPreload(std::vector<std::string> paths) {
     std::promise<void> loaded;
     done_ = loaded.get_future().share();
     worker_ = std::jthread([this, paths = std::move(paths), loaded = std::move(loaded)]() mutable {
+        SystemLibraries system;
         for (const std::string& path : paths)
-            if (const auto real = SystemLibraryPath(path))
+            if (const auto real = system.RealPath(path))
                 if (void* handle = dlopen(real->c_str(), RTLD_LAZY | RTLD_LOCAL)) handles_.push_back(handle);
         loaded.set_value();
     });
