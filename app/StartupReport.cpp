@@ -15,8 +15,8 @@ struct Phase {
     Clock::time_point at;
 };
 
-// Started by the first static initialiser that runs, well before main(); only the linker and loader run
-// earlier, and a launcher that times the process from outside sees those too.
+// Started by this file's static initialiser, before main(); only the loader and the static initialisers
+// ahead of it in link order run earlier, and a launcher that times the process from outside sees those too.
 const Clock::time_point processStart = Clock::now();
 bool on = false;
 std::mutex mutex; // worker threads mark their phases too
