@@ -28,10 +28,11 @@ void DrawNotices(Velmora::Notices& notices, float screenWidth, float dt) {
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
         ImGui::PushStyleColor(ImGuiCol_TextDisabled, IM_COL32(240, 200, 190, 255));
         const std::string id = "##notice" + std::to_string(notice.id);
+        // A toast goes by itself and takes no press: one over a panel's button must not swallow its click.
         ImGui::Begin(id.c_str(), nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                         ImGuiWindowFlags_AlwaysAutoResize);
+                         ImGuiWindowFlags_AlwaysAutoResize | (notice.toast ? ImGuiWindowFlags_NoInputs : 0));
         ImGui::PushTextWrapPos(width - 16.0f);
         ImGui::TextUnformatted(notice.text.c_str());
         ImGui::PopTextWrapPos();
