@@ -8,6 +8,7 @@
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/ShopData.h"
 #include "game/stations/CoffeeDispenserMachine.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <glm/geometric.hpp>
@@ -33,11 +34,7 @@ struct Shop {
     Velmora::Transform* player = nullptr;
 
     Shop() {
-        Velmora::PlatformOptions o;
-        o.dataPath = dir.path();
-        platform = std::make_unique<Velmora::Platform>(std::move(o));
-        RegisterCoffeeShopScenes(*platform, COFFEE_ASSETS_DIR);
-        platform->scenes().LoadScene(0);
+        platform = OpenRealShop(dir.path());
         Velmora::Scene& scene = *platform->scenes().activeScene();
         follow = scene.FindObjectOfType<FollowCamera>();
         camera = follow->GetComponent<Velmora::Camera>();

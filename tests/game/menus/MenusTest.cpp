@@ -10,6 +10,7 @@
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/ShopPanels.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <cmath>
@@ -28,11 +29,7 @@ protected:
 
     void Open() {
         platform_.reset();
-        Velmora::PlatformOptions options;
-        options.dataPath = dir_.path();
-        platform_ = std::make_unique<Velmora::Platform>(std::move(options));
-        RegisterGameScenes(*platform_, COFFEE_ASSETS_DIR);
-        platform_->scenes().LoadScene(kCoffeeShopSceneName);
+        platform_ = OpenRealShop(dir_.path(), {.panels = true});
         Frames(2);
     }
     Velmora::Scene& scene() { return *platform_->scenes().activeScene(); }

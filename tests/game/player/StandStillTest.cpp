@@ -4,6 +4,7 @@
 #include "game/player/PlayerController.h"
 #include "game/products/ProductCollector.h"
 #include "game/scene/CoffeeShopScenes.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@ namespace {
 struct Shop {
     Velmora::Testing::TempDir dir;
     std::unique_ptr<Velmora::Platform> platform;
-    Shop() {
-        Velmora::PlatformOptions o;
-        o.dataPath = dir.path();
-        platform = std::make_unique<Velmora::Platform>(std::move(o));
-        RegisterCoffeeShopScenes(*platform, COFFEE_ASSETS_DIR);
-        platform->scenes().LoadScene(0);
-    }
+    Shop() { platform = OpenRealShop(dir.path()); }
     Velmora::Scene& scene() { return *platform->scenes().activeScene(); }
     void Wait(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) {

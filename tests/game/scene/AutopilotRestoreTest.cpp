@@ -12,6 +12,7 @@
 #include "game/shop/Shop.h"
 #include "game/stations/CoffeeDispenserMachine.h"
 #include "game/stats/ShopStats.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <functional>
@@ -22,13 +23,7 @@ namespace {
 namespace S = Velmora::Serialization;
 
 std::unique_ptr<Velmora::Platform> OpenShop(const std::filesystem::path& dataDir) {
-    Velmora::PlatformOptions options;
-    options.dataPath = dataDir;
-    auto platform = std::make_unique<Velmora::Platform>(std::move(options));
-    platform->scenes().SetSeed(3);
-    RegisterCoffeeShopScenes(*platform, COFFEE_ASSETS_DIR);
-    platform->scenes().LoadScene(0);
-    return platform;
+    return OpenRealShop(dataDir, {.seed = 3});
 }
 
 // The autopilot once stood still forever when the save put the player where its first task wanted them: it

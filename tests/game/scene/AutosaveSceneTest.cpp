@@ -7,6 +7,7 @@
 #include "game/progression/EntityUnlocker.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/stats/ShopStats.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,8 @@ namespace S = Velmora::Serialization;
 // gap, with no pause of the app in between.
 TEST(AutosaveScene, AnUnlockIsOnDiskSecondsLaterWithoutAPause) {
     Velmora::Testing::TempDir dir;
-    Velmora::PlatformOptions options;
-    options.dataPath = dir.path();
-    Velmora::Platform platform(std::move(options));
-    platform.scenes().SetSeed(1);
-    RegisterCoffeeShopScenes(platform, COFFEE_ASSETS_DIR);
-    platform.scenes().LoadScene(0);
+    auto shop = OpenRealShop(dir.path(), {.seed = 1});
+    Velmora::Platform& platform = *shop;
     Autopilot autopilot;
     auto frame = [&](bool play) {
         if (play) autopilot.Step(*platform.scenes().activeScene());

@@ -21,6 +21,7 @@
 #include "game/stats/ShopStats.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialPart.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>
@@ -40,12 +41,7 @@ const fs::path kAssets = COFFEE_ASSETS_DIR;
 // The real shop from `assets`, played by the autopilot frame by frame.
 struct ShopRun {
     explicit ShopRun(const fs::path& dataDir, const fs::path& assets = kAssets) {
-        Velmora::PlatformOptions options;
-        options.dataPath = dataDir;
-        platform = std::make_unique<Velmora::Platform>(std::move(options));
-        platform->scenes().SetSeed(1);
-        RegisterCoffeeShopScenes(*platform, assets);
-        platform->scenes().LoadScene(kCoffeeShopSceneName);
+        platform = OpenRealShop(dataDir, {.assets = assets});
     }
     Velmora::Scene& scene() { return *platform->scenes().activeScene(); }
     void Frame() {

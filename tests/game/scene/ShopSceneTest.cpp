@@ -15,6 +15,7 @@
 #include "game/scene/GameScenes.h"
 #include "game/scene/LoadingScene.h"
 #include "game/stats/ShopStats.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>
@@ -227,18 +228,7 @@ class ShopRun {
 public:
     // withPanels: the app's shop, with its cosmetics store and leaderboard.
     explicit ShopRun(const fs::path& dataDir, std::uint64_t seed = 1, bool withPanels = false) {
-        Velmora::PlatformOptions options;
-        options.dataPath = dataDir;
-        platform = std::make_unique<Velmora::Platform>(std::move(options));
-        platform->scenes().SetSeed(seed);
-        if (withPanels)
-            RegisterGameScenes(*platform, kAssets);
-        else
-            RegisterCoffeeShopScenes(*platform, kAssets);
-        if (withPanels)
-            platform->scenes().LoadScene(kCoffeeShopSceneName);
-        else
-            platform->scenes().LoadScene(0);
+        platform = OpenRealShop(dataDir, {.seed = seed, .assets = kAssets, .panels = withPanels});
     }
     Velmora::Scene& scene() { return *platform->scenes().activeScene(); }
     void Play(float seconds, bool autopilotOn = true) {

@@ -10,6 +10,7 @@
 #include "game/scene/ShopData.h"
 #include "game/staff/WorkerAI.h"
 #include "game/stats/ShopStats.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <filesystem>
@@ -82,12 +83,8 @@ TEST(StaffSceneData, UnusableStaffDataIsRejectedWhenLoaded) {
 // end than at the start.
 TEST(StaffScene, AHalfHourAutopilotRunHiresUpgradesAndEarnsFasterAtTheEnd) {
     Velmora::Testing::TempDir dir;
-    Velmora::PlatformOptions options;
-    options.dataPath = dir.path();
-    Velmora::Platform platform(std::move(options));
-    platform.scenes().SetSeed(3);
-    RegisterCoffeeShopScenes(platform, kAssets);
-    platform.scenes().LoadScene(0);
+    auto shop = OpenRealShop(dir.path(), {.seed = 3});
+    Velmora::Platform& platform = *shop;
     Autopilot autopilot;
     const auto earnedAfter = [&](float minutes) {
         Velmora::Scene& scene = *platform.scenes().activeScene();
@@ -114,12 +111,8 @@ TEST(StaffScene, AHalfHourAutopilotRunHiresUpgradesAndEarnsFasterAtTheEnd) {
 // machine for cups that never came.
 TEST(StaffScene, HiredStaffTakeCupsFromAMachine) {
     Velmora::Testing::TempDir dir;
-    Velmora::PlatformOptions options;
-    options.dataPath = dir.path();
-    Velmora::Platform platform(std::move(options));
-    platform.scenes().SetSeed(5);
-    RegisterCoffeeShopScenes(platform, kAssets);
-    platform.scenes().LoadScene(0);
+    auto shop = OpenRealShop(dir.path(), {.seed = 5});
+    Velmora::Platform& platform = *shop;
     Velmora::Scene& scene = *platform.scenes().activeScene();
     platform.scenes().Frame(1.0f / 60.0f);
     auto* staff = scene.FindObjectOfType<StaffManager>();

@@ -5,6 +5,7 @@
 #include "game/progression/OfficeHRUI.h"
 #include "game/progression/OfficeUpgradeUI.h"
 #include "game/scene/CoffeeShopScenes.h"
+#include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
 #include <algorithm>
@@ -19,14 +20,7 @@ namespace fs = std::filesystem;
 
 // The real shop with the recording audio of a headless platform.
 struct ShopRun {
-    explicit ShopRun(const fs::path& dataDir) {
-        Velmora::PlatformOptions options;
-        options.dataPath = dataDir;
-        platform = std::make_unique<Velmora::Platform>(std::move(options));
-        platform->scenes().SetSeed(1);
-        RegisterCoffeeShopScenes(*platform, COFFEE_ASSETS_DIR);
-        platform->scenes().LoadScene(kCoffeeShopSceneName);
-    }
+    explicit ShopRun(const fs::path& dataDir) { platform = OpenRealShop(dataDir); }
     Velmora::Scene& scene() { return *platform->scenes().activeScene(); }
     std::vector<Velmora::RecordingAudio::Played>& played() {
         return static_cast<Velmora::RecordingAudio&>(platform->audio()).played;
