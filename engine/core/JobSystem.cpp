@@ -27,13 +27,6 @@ void Relax() {
 #endif
 }
 
-// The cores this process may run on (taskset narrows them), else the machine's.
-int CoreCount() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 } // namespace
 
 struct JobSystem::Pool {
@@ -88,8 +81,14 @@ struct JobSystem::Pool {
     }
 };
 
+int JobSystem::UsableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 JobSystem::JobSystem(int threads) {
-    if (threads <= 0) threads = CoreCount();
+    if (threads <= 0) threads = UsableCores();
     threads_ = threads;
     pool_ = std::make_unique<Pool>();
     for (int i = 0; i + 1 < threads; ++i)

@@ -22,6 +22,9 @@ public:
     // The process-wide pool, one thread per usable core, made on first use.
     static JobSystem& Shared();
 
+    // The cores this process may run on (taskset narrows them), else the machine's.
+    static int UsableCores();
+
     int threadCount() const { return threads_; }
 
     // body(begin, end, worker) with worker in [0, threadCount()): a per-thread scratch index.

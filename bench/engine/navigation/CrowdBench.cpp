@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <recastnavigation/DetourCommon.h>
-#include <sched.h>
 #include <vector>
 
 namespace Velmora {
@@ -60,11 +59,6 @@ const Layout& TheLayout() {
         return l;
     }();
     return layout;
-}
-
-int UsableCores() {
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
 // avoidance: 0 none, 1 low, 2 medium (ObstacleAvoidanceType without its "none").
@@ -123,7 +117,7 @@ void BM_CrowdStep(benchmark::State& state, CrowdKind kind) {
         walking += dtVlenSqr(crowd->Agent(i).vel) > 0.01f ? 1 : 0;
         neighbours += crowd->Agent(i).nneis;
     }
-    state.counters["nproc"] = UsableCores();
+    state.counters["nproc"] = Velmora::JobSystem::UsableCores();
     state.counters["threads"] = kind == CrowdKind::Own ? JobSystem::Shared().threadCount() : 1;
     state.counters["planSteps"] = planning;
     state.counters["walking"] = walking;
