@@ -45,7 +45,7 @@ void ShopStats::Watch(Velmora::Managers::GameplayManager& gameplay) {
 }
 
 void ShopStats::Watch(ProductDropArea& counter) {
-    counters_.emplace_back(&counter);
+    counters_.push_back({&counter, {}});
 }
 
 void ShopStats::Watch(CustomersManager& customers) {
@@ -92,15 +92,25 @@ void ShopStats::OnBalance(std::int32_t from, std::int32_t to) {
 }
 
 void ShopStats::ScanCounters() {
-    for (const auto& ref : counters_) {
-        const ProductDropArea* counter = ref.Get();
+    for (WatchedCounter& w : counters_) {
+        const ProductDropArea* counter = w.counter.Get();
         if (!counter) continue;
-        for (const auto& cup : counter->products) {
-            const BaseProduct* p = cup.Get();
+        const auto& cups = counter->products;
+        std::size_t from = std::min(w.scanned.size(), cups.size());
+        for (std::size_t i = 0; i < from; ++i)
+            if (!(cups[i].handle() == w.scanned[i])) {
+                from = i; // the cups below it are the ones already seen
+                break;
+            }
+        for (std::size_t i = from; i < cups.size(); ++i) {
+            const BaseProduct* p = cups[i].Get();
             if (!p || !seenOnCounters_.insert(p->handle().key()).second) continue;
             ++summary_.cupsServed;
             if (!summary_.firstServedAt) summary_.firstServedAt = Now();
         }
+        w.scanned.resize(cups.size());
+        for (std::size_t i = from; i < cups.size(); ++i)
+            w.scanned[i] = cups[i].handle();
     }
     SweepDead(seenOnCounters_, sweepCupsAt_);
 }
@@ -132,8 +142,8 @@ void ShopStats::EndOfFrame(Velmora::Scene&) {
         pendingStart_ = {};
         lastGrowth_ = Now();
         // Cups already on counters (none in a fresh shop) are not this run's.
-        for (const auto& ref : counters_)
-            if (const ProductDropArea* counter = ref.Get())
+        for (const WatchedCounter& w : counters_)
+            if (const ProductDropArea* counter = w.counter.Get())
                 for (const auto& cup : counter->products)
                     if (const BaseProduct* p = cup.Get()) seenOnCounters_.insert(p->handle().key());
     }

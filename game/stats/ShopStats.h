@@ -85,7 +85,13 @@ private:
 
     Velmora::Scene& scene_;
     Velmora::Ref<Velmora::Currency::CurrencyManager> currency_;
-    std::vector<Velmora::Ref<ProductDropArea>> counters_;
+    // The cups a counter held at its last scan: those still in their places at the bottom of the pile are
+    // not looked up again (a pile nobody takes from grows for hours).
+    struct WatchedCounter {
+        Velmora::Ref<ProductDropArea> counter;
+        std::vector<Velmora::Handle> scanned;
+    };
+    std::vector<WatchedCounter> counters_;
     std::set<std::uint64_t> seenOnCounters_; // handles of cups already counted
     Velmora::Ref<CustomersManager> customers_;
     std::map<std::uint64_t, float> useTimers_; // seated customers: their product timer last frame
