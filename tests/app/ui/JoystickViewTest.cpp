@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/TestWindow.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -20,15 +21,6 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
 constexpr int kAutopilot = 7;
-
-std::unique_ptr<Window::Window> OpenOrSkip() {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    try {
-        return std::make_unique<Window::Window>(Window::WindowOptions{"test", kWidth, kHeight, true});
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
 
 // A stick held at a screen point, and an opaque panel over the left half of the screen.
 struct Stage {
@@ -75,7 +67,7 @@ glm::ivec3 Draw(Window::Window& window, Stage& stage, int faintPointer, glm::ive
 }
 
 TEST(JoystickView, AnOpenPanelCoversTheHeldStick) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
     if (!window) GTEST_SKIP() << "no video device";
     Stage stage;
     stage.Hold(1, {80.0f, 90.0f});
@@ -87,7 +79,7 @@ TEST(JoystickView, AnOpenPanelCoversTheHeldStick) {
 // The handle under a finger reads at a glance; under the autopilot's it is a faint outline; a stick nobody
 // holds is not drawn.
 TEST(JoystickView, OnlyAFingerOnTheStickDrawsItPlainly) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
     if (!window) GTEST_SKIP() << "no video device";
     const glm::vec2 at{240.0f, 90.0f};
     Stage finger;

@@ -2,6 +2,7 @@
 
 #include "app/window/Window.h"
 #include "engine/ui/Notices.h"
+#include "support/TestWindow.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -14,15 +15,6 @@ using namespace CoffeeShop;
 namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
-
-std::unique_ptr<Window::Window> OpenOrSkip() {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    try {
-        return std::make_unique<Window::Window>(Window::WindowOptions{"test", kWidth, kHeight, true});
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
 
 void Finger(Uint32 type, float x, float y) {
     SDL_Event e{};
@@ -41,7 +33,8 @@ TEST(NoticeView, AToastLetsAPressThroughToTheButtonUnderItANoticeTakesIt) {
         std::size_t shownAfter;
     };
     for (const Case c : {Case{true, 1, 1}, Case{false, 0, 0}}) {
-        auto window = OpenOrSkip(); // its own, so no window order stays from the case before
+        auto window = CoffeeShop::Testing::OpenTestWindow(
+            kWidth, kHeight); // its own, so no window order stays from the case before
         if (!window) GTEST_SKIP() << "no video device";
         Velmora::Notices notices;
         if (c.toast)

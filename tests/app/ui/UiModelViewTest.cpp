@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/TestWindow.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
 constexpr float kPixelsPerUnit = float(kHeight) / 10.0f; // the camera's orthographic view is 10 units tall
-
-std::unique_ptr<Window::Window> OpenOrSkip() {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    try {
-        return std::make_unique<Window::Window>(Window::WindowOptions{"test", kWidth, kHeight, true});
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
 
 // A HUD button in the top-left corner and a world label (a white 60 x 20 pixel plate) at a screen point.
 struct Stage {
@@ -78,7 +70,7 @@ int RedAt(Window::Window& window, Stage& stage, glm::ivec2 at) {
 // A label fades only where what it draws meets a HUD control, not where its canvas's whole-screen
 // rectangle does.
 TEST(UiModelView, AWorldLabelFadesOnlyUnderAHudControl) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
     if (!window) GTEST_SKIP() << "no video device";
     struct Case {
         glm::ivec2 at;

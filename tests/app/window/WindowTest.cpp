@@ -3,6 +3,7 @@
 #include "app/window/Fonts.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/Screenshot.h"
+#include "support/TestWindow.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -21,18 +22,8 @@ using namespace CoffeeShop::Window;
 
 namespace {
 
-std::unique_ptr<Window> OpenOrSkip() {
-    // No display at all: render offscreen through EGL.
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    try {
-        return std::make_unique<Window>(WindowOptions{"test", 320, 180, true});
-    } catch (const std::exception& e) {
-        return nullptr;
-    }
-}
-
 TEST(WindowTest, DrawsLitPrimitivesIntoTheFrame) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
     GlRenderer renderer(window->gles());
     ViewSetup view;
@@ -89,7 +80,7 @@ ViewSetup GameView(const Window& window, float drift) {
 }
 
 TEST(WindowTest, FlatMarkersDoNotFlickerAsTheCameraDrifts) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
     GlRenderer renderer(window->gles());
     const std::vector<DrawItem> items = FloorWithMarkers();
@@ -141,7 +132,7 @@ TEST(WindowTest, FlatMarkersDoNotFlickerAsTheCameraDrifts) {
 }
 
 TEST(WindowTest, ALitCreamFloorReadsAsAuthored) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
     GlRenderer renderer(window->gles());
     window->PollEvents(nullptr);
@@ -159,7 +150,7 @@ TEST(WindowTest, ALitCreamFloorReadsAsAuthored) {
 
 // The fonts are rasterised on a worker while the window comes up; the window's text must come from them.
 TEST(WindowTest, TextIsDrawnFromTheSmallestLoadedSizeAtLeastAsLarge) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
     if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
         GTEST_SKIP() << "no font";
@@ -173,7 +164,7 @@ TEST(WindowTest, TextIsDrawnFromTheSmallestLoadedSizeAtLeastAsLarge) {
 // A post on the floor: its shadow falls where the key light travels, and floor far beyond the shadow map's
 // reach (the map covers only what casts) reads as lit as open floor next to the post.
 TEST(WindowTest, ShadowsFallOnTheFloorAndFarFloorStaysLit) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
     GlRenderer renderer(window->gles());
     window->PollEvents(nullptr);
@@ -237,7 +228,7 @@ TEST(WindowTest, ScreenshotNamesNeverRepeat) {
 
 // Presses belong to the UI only where it drew a window last frame, whatever the pointer hovered before.
 TEST(WindowTest, APressIsTheUisOnlyOnWhatItDrew) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
     window->PollEvents(nullptr);
     window->BeginUi();
@@ -254,7 +245,7 @@ TEST(WindowTest, APressIsTheUisOnlyOnWhatItDrew) {
 // Touch makes no mouse events in the game: a tap on a panel's button still clicks it, even a tap that comes
 // down and up between two frames, and a second finger is not the UI's.
 TEST(WindowTest, ATapClicksAnImGuiButton) {
-    auto window = OpenOrSkip();
+    auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
     const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
