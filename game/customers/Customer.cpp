@@ -92,12 +92,22 @@ void Customer::Update() {
     Seat* seat = currentSeat.Get();
     if (!seat) return;
     if (!isSitting) {
-        if (glm::distance(transform().position(), seat->transform().position()) < seatReachDistance) Sit();
+        if (glm::distance(transform().position(), seat->transform().position()) < seatReachDistance)
+            Sit();
+        else
+            WalkOnToSeat(*seat);
         return;
     }
     if (GetUp()) return;
     ToggleAngryUI();
     if (currentTable && currentTable->HasProducts()) UseTableProduct();
+}
+
+void Customer::WalkOnToSeat(const Seat& seat) {
+    // A crowd standing round the seat ends the walk short of it; the seat stays claimed, so walk on, or
+    // nobody ever sits there again and the staff pile cups on its table for good.
+    Velmora::AI::AIMovement* mover = aiMovement.Get();
+    if (mover && !mover->currentDestination) mover->MoveTo(seat.transform().position(), 0.0f, 1.0f);
 }
 
 void Customer::Sit() {

@@ -64,6 +64,7 @@ private:
     void HandleTableAdded();
     void HandleCustomerLeft(Customer& customer);
     void MoveToSeat();
+    void WalkOnToSeat(const Seat& seat);
     void Sit();
     bool GetUp();
     void UseTableProduct();

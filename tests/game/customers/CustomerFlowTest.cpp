@@ -215,6 +215,19 @@ TEST_F(CustomerFlowTest, SittingDistanceConsumingAngerAndLeaving) {
     }
 }
 
+TEST_F(CustomerFlowTest, GuestWhoseWalkEndedShortOfItsSeatWalksOnAndSits) {
+    // A crowd round the seat ends the walk early: the arrival is announced two units away. The seat stays
+    // claimed, so a guest that stood there would keep its table from ever consuming.
+    Build(1, 1);
+    Seat& seat = *shop.tables[0]->seats[0];
+    Customer& guest = Guest(seat.transform().position() + glm::vec3(2.0f, 0.0f, -1.0f));
+    seat.SetOccupied(guest);
+    guest.currentSeat = &seat;
+    guest.currentTable = shop.tables[0];
+    ASSERT_FALSE(guest.aiMovement->currentDestination) << "no walk under way";
+    EXPECT_TRUE(RunUntil([&] { return guest.isSitting; }, 5.0f));
+}
+
 TEST_F(CustomerFlowTest, ExitRemovesOnlyLeavingCustomers) {
     Build(1, 0);
     Customer& passer = Guest(shop.exitPosition + glm::vec3(-6, 0, 0));
