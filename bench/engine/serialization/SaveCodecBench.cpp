@@ -2,10 +2,10 @@
 // DIR/large.sav (the files scripts/bench-binaryformatter.sh times with the platform's formatter) and
 // DIR/newer.sav.
 #include "engine/serialization/AtomicFile.h"
-#include "engine/serialization/ByteWriter.h"
 #include "engine/serialization/NrbfDecoder.h"
 #include "engine/serialization/SaveDocumentMapping.h"
 #include "engine/serialization/SaveJson.h"
+#include "tests/engine/serialization/HostileStreams.h"
 #include "tests/engine/serialization/SampleSaves.h"
 
 #include <benchmark/benchmark.h>
@@ -58,28 +58,9 @@ BENCHMARK(BM_EncodeSave)->Arg(15)->Arg(500)->Unit(benchmark::kMicrosecond);
 // An array of `size` bytes filled with runs of nulls of `run` items each. Runs of one item stay within what
 // the decoder allows and are all decoded; runs of 80 claim far more than the input holds and are refused
 // once the allowance is spent. Either way the time follows the input's size.
-std::vector<std::uint8_t> NullRuns(std::size_t size, std::int32_t run) {
-    S::ByteWriter w;
-    w.U8(0);
-    w.I32(1);
-    w.I32(-1);
-    w.I32(1);
-    w.I32(0);
-    const std::size_t runs = (size - 27) / 5;
-    w.U8(static_cast<std::uint8_t>(S::RecordKind::ArraySingleObject));
-    w.I32(1);
-    w.I32(static_cast<std::int32_t>(runs) * run);
-    for (std::size_t i = 0; i < runs; ++i) {
-        w.U8(static_cast<std::uint8_t>(S::RecordKind::ObjectNullMultiple));
-        w.I32(run);
-    }
-    w.U8(static_cast<std::uint8_t>(S::RecordKind::MessageEnd));
-    return w.Bytes();
-}
-
 void BM_DecodeNullRuns(benchmark::State& state) {
-    const auto bytes =
-        NullRuns(static_cast<std::size_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const auto bytes = S::Hostile::NullRuns(static_cast<std::size_t>(state.range(0)),
+                                            static_cast<std::int32_t>(state.range(1)));
     bool accepted = false;
     for (auto _ : state) {
         auto tree = S::DecodeNrbf(bytes, S::RecordRegistry::Game());

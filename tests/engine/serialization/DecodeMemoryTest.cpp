@@ -1,7 +1,7 @@
 // The decoder's peak memory is bounded by its input, whatever the input claims: checked in a child process
 // whose address space is limited the way `ulimit -v` limits it.
-#include "engine/serialization/ByteWriter.h"
 #include "engine/serialization/SaveDocumentMapping.h"
+#include "tests/engine/serialization/HostileStreams.h"
 #include "tests/engine/serialization/SampleSaves.h"
 
 #include <fstream>
@@ -15,6 +15,9 @@
 namespace Velmora::Serialization {
 namespace {
 
+using Hostile::NullRuns;
+using Hostile::TinyStrings;
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true; // the sanitizer reserves terabytes of address space up front
 #else
@@ -22,47 +25,6 @@ constexpr bool kSanitized = false;
 #endif
 
 constexpr std::size_t kMB = 1u << 20;
-
-// A stream whose root array claims as many items as its runs of nulls add up to: 80 nulls per five bytes.
-std::vector<std::uint8_t> NullRuns(std::size_t size) {
-    ByteWriter w;
-    w.U8(0);
-    w.I32(1);
-    w.I32(-1);
-    w.I32(1);
-    w.I32(0);
-    const std::size_t runs = (size - 27) / 5;
-    w.U8(static_cast<std::uint8_t>(RecordKind::ArraySingleObject));
-    w.I32(1);
-    w.I32(static_cast<std::int32_t>(runs * 80));
-    for (std::size_t i = 0; i < runs; ++i) {
-        w.U8(static_cast<std::uint8_t>(RecordKind::ObjectNullMultiple));
-        w.I32(80);
-    }
-    w.U8(static_cast<std::uint8_t>(RecordKind::MessageEnd));
-    return w.Bytes();
-}
-
-// A stream of as many empty strings as fit, each its own object: the most objects per input byte.
-std::vector<std::uint8_t> TinyStrings(std::size_t size) {
-    ByteWriter w;
-    w.U8(0);
-    w.I32(1);
-    w.I32(-1);
-    w.I32(1);
-    w.I32(0);
-    const std::size_t n = (size - 27) / 6;
-    w.U8(static_cast<std::uint8_t>(RecordKind::ArraySingleObject));
-    w.I32(1);
-    w.I32(static_cast<std::int32_t>(n));
-    for (std::size_t i = 0; i < n; ++i) {
-        w.U8(static_cast<std::uint8_t>(RecordKind::BinaryObjectString));
-        w.I32(static_cast<std::int32_t>(i + 2));
-        w.U8(0);
-    }
-    w.U8(static_cast<std::uint8_t>(RecordKind::MessageEnd));
-    return w.Bytes();
-}
 
 std::size_t AddressSpaceInUse() {
     std::ifstream status("/proc/self/status");
