@@ -48,6 +48,13 @@ template <typename T> T& Single(Scene& scene) {
     return *component;
 }
 
+template <class Read> std::int64_t SumOverPiles(const std::vector<MoneyZone*>& piles, Read read) {
+    std::int64_t n = 0;
+    for (const MoneyZone* pile : piles)
+        n += read(*pile);
+    return n;
+}
+
 } // namespace
 
 ShopData MakeData(const Options& o) {
@@ -108,28 +115,16 @@ glm::vec3 Fixture::SpotOf(int table) const {
     return spots[table]->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
 std::int64_t Fixture::BillsAdded() const {
-    std::int64_t n = 0;
-    for (const MoneyZone* pile : piles)
-        n += pile->billsAdded;
-    return n;
+    return SumOverPiles(piles, [](const MoneyZone& pile) { return pile.billsAdded; });
 }
 std::int64_t Fixture::BillsCollected() const {
-    std::int64_t n = 0;
-    for (const MoneyZone* pile : piles)
-        n += pile->billsCollected;
-    return n;
+    return SumOverPiles(piles, [](const MoneyZone& pile) { return pile.billsCollected; });
 }
 std::int64_t Fixture::BillsOnPiles() const {
-    std::int64_t n = 0;
-    for (const MoneyZone* pile : piles)
-        n += pile->GetMoneyAmount();
-    return n;
+    return SumOverPiles(piles, [](const MoneyZone& pile) { return pile.GetMoneyAmount(); });
 }
 std::int64_t Fixture::MoneyCollected() const {
-    std::int64_t n = 0;
-    for (const MoneyZone* pile : piles)
-        n += pile->moneyCollected;
-    return n;
+    return SumOverPiles(piles, [](const MoneyZone& pile) { return pile.moneyCollected; });
 }
 int Fixture::SeatedCustomers() const {
     int n = 0;
