@@ -6,7 +6,9 @@
 #include <link.h>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace CoffeeShop::Window {
 namespace {
@@ -64,6 +66,27 @@ std::vector<std::string> LoadedSystemLibraries() {
         },
         &found);
     return std::move(found.names);
+}
+
+std::vector<std::string> LikelyGlLibraries() {
+    std::string folder;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            const std::size_t slash = name.rfind('/');
+            if (slash == std::string_view::npos || !name.substr(slash + 1).starts_with("libGLdispatch.so"))
+                return 0;
+            *static_cast<std::string*>(out) = name.substr(0, slash);
+            return 1;
+        },
+        &folder);
+    std::vector<std::string> found;
+    if (folder.empty()) return found;
+    for (const char* name : {"libGL.so.1", "libGLX_mesa.so.0", "dri/swrast_dri.so"}) {
+        std::string path = folder + "/" + name;
+        if (access(path.c_str(), R_OK) == 0) found.push_back(std::move(path));
+    }
+    return found;
 }
 
 GlPreload::GlPreload(std::vector<std::string> paths) {

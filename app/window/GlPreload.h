@@ -12,6 +12,12 @@ namespace CoffeeShop::Window {
 // else may write either.
 std::vector<std::string> LoadedSystemLibraries();
 
+// For a first start, with no list from an earlier one: what a Mesa system's GL stack loads for a window, next
+// to the GL dispatch library this program links (glvnd's GL library, Mesa's GLX vendor library and its DRI
+// driver, which is one file for every Mesa driver). Only files that are there; whether they may load is the
+// preload's check. A wrong guess costs a load on the worker, nothing more.
+std::vector<std::string> LikelyGlLibraries();
+
 // Loads shared objects on a worker: the GL libraries an earlier start saw the driver load (the vendor
 // library, the driver, its compiler). A software driver's start is mostly the dynamic linker and their
 // initialisers; done here, it overlaps SDL's video set-up, and SDL's own loading later finds them loaded.

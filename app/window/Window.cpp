@@ -37,7 +37,8 @@ Window::Window(const WindowOptions& options)
     if (SDL_Init(SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     const std::vector<std::string> before = LoadedSystemLibraries();
-    preload_ = std::make_unique<GlPreload>(options.glLibraries);
+    preload_ =
+        std::make_unique<GlPreload>(options.glLibraries.empty() ? LikelyGlLibraries() : options.glLibraries);
     // Rasterised on a worker meanwhile, for the one pixel per point nearly every display has; after the
     // preload, which has the other core until then.
     auto fonts = std::async(std::launch::async, [preload = preload_.get()] {

@@ -26,7 +26,8 @@ struct WindowOptions {
     bool msaaOnSoftware = false;        // keep MSAA on a software renderer too (screenshots)
     bool playerWindow = false;          // at least Placement's minimum size
     std::optional<Placement> placement; // where it stood last time, fitted to today's displays
-    // Loaded on a worker while SDL sets up video: glLibraries() of an earlier start on this machine.
+    // Loaded on a worker while SDL sets up video: glLibraries() of an earlier start on this machine (when
+    // empty, LikelyGlLibraries()).
     std::vector<std::string> glLibraries;
 };
 

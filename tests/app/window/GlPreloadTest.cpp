@@ -57,3 +57,17 @@ TEST(GlPreloadTest, LoadsOnlyLibrariesNobodyElseMayChange) {
     EXPECT_FALSE(IsLoaded(system)) << "unloaded with the preload";
     std::filesystem::remove_all(dir);
 }
+
+// A first start has no list: the guess is what a Mesa system loads for a window, and it passes the checks.
+TEST(GlPreloadTest, AFirstStartGuessesMesasGlStack) {
+    const auto guess = LikelyGlLibraries();
+    const auto driver = std::find_if(guess.begin(), guess.end(),
+                                     [](const std::string& p) { return p.ends_with("/dri/swrast_dri.so"); });
+    if (driver == guess.end()) GTEST_SKIP() << "needs Mesa's DRI driver next to the GL dispatch library";
+    EXPECT_NE(std::find_if(guess.begin(), guess.end(),
+                           [](const std::string& p) { return p.ends_with("/libGL.so.1"); }),
+              guess.end());
+    GlPreload preload(guess);
+    preload.Wait();
+    EXPECT_TRUE(IsLoaded(std::filesystem::canonical(*driver)));
+}
