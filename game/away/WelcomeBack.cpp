@@ -1,6 +1,5 @@
 #include "game/away/WelcomeBack.h"
 
-#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -11,6 +10,8 @@
 #include "game/progression/StaffManager.h"
 #include "game/shop/Shop.h"
 
+#include <utility>
+
 void WelcomeBack::Awake() {
     currency_ = scene().FindObjectOfType<Velmora::Currency::CurrencyManager>(true);
     shop_ = scene().FindObjectOfType<Shop>(true);
@@ -19,12 +20,14 @@ void WelcomeBack::Awake() {
 }
 
 void WelcomeBack::Start() {
-    StartRoutine(OfferAfterStart());
+    firstFrame_ = true;
+    RequestHooks(Velmora::HookUpdate);
 }
 
-// The offices re-hire the staff in their own start steps, so the count is known one frame later.
-Velmora::Routine WelcomeBack::OfferAfterStart() {
-    co_await Velmora::Wait::NextFrame();
+// The offices re-hire the staff in their own start steps, so the count is known once every start step has
+// run: in the first Update. Any later and the start banner shows for a frame before the offer covers it.
+void WelcomeBack::Update() {
+    if (!std::exchange(firstFrame_, false)) return;
     Offer();
 }
 

@@ -48,14 +48,14 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
 private:
-    Velmora::Routine OfferAfterStart();
-
     Velmora::Ref<Velmora::Currency::CurrencyManager> currency_;
     Velmora::Ref<Shop> shop_;
     Velmora::Ref<StaffManager> staff_;
     std::int32_t offer_ = 0;
     std::int64_t collected_ = 0;
+    bool firstFrame_ = false; // the scene's first Update is still to come
 };

@@ -13,6 +13,7 @@
 #include "framework/Store/StoreUI.h"
 #include "framework/UI/UiBuild.h"
 #include "game/scene/ShopMenus.h"
+#include "game/scene/YieldToPanels.h"
 #include "game/workers/WorkerPlayer.h"
 
 #include <exception>
@@ -61,6 +62,10 @@ void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
         UI::LabelButton(scene, kLeaderboardButton, root.transform(), {1.0f, 1.0f}, {1.0f, 1.0f},
                         {-16.0f, -80.0f}, {190.0f, 56.0f}, "Leaderboard", {0.2f, 0.3f, 0.55f, 0.95f});
     BuildShopMenus(scene, {store.panel, board.panel});
+    // The start banner's shade is wider than either panel and would show beside it.
+    if (auto* banner = scene.FindObjectOfType<YieldToPanels>(true))
+        for (Velmora::GameObject* panel : {store.panel, board.panel})
+            banner->panels.emplace_back(panel);
     const Velmora::Ref<Velmora::GameObject> storePanel(store.panel), boardPanel(board.panel);
     const Velmora::Ref<Velmora::Leaderboard::LeaderboardManager> manager(board.manager);
     storeButton.onClick.AddListener([storePanel, boardPanel] {

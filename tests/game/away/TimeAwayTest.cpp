@@ -79,12 +79,13 @@ protected:
             elapsed_ += 1.0 / 60.0;
         }
     }
-    // Quits (which saves), lets `minutes` pass and starts the app again.
+    // Quits (which saves), lets `minutes` pass and starts the app again; plays the one frame that the window
+    // shows first.
     void ComeBackAfter(double minutes) {
         platform_->ReportPause(true);
         elapsed_ += minutes * 60.0;
         Open();
-        Play(0.1f, false);
+        platform_->scenes().Frame(1.0f / 60.0f);
     }
     WelcomeBack& offer() { return *scene().FindObjectOfType<WelcomeBack>(true); }
     bool BannerShows() {
@@ -111,7 +112,7 @@ TEST_F(TimeAwayScene, ReturningPlayerCollectsWhatTheStaffEarnedOnce) {
     ComeBackAfter(120.0);
     ASSERT_TRUE(offer().IsOffering());
     EXPECT_TRUE(offer().panel->activeSelf());
-    EXPECT_FALSE(BannerShows()) << "one message at a time";
+    EXPECT_FALSE(BannerShows()) << "one message at a time, from the first frame on";
     const std::int32_t before = Balance();
     const std::int32_t earned = offer().offer();
     EXPECT_GT(earned, 0);
@@ -128,10 +129,11 @@ TEST_F(TimeAwayScene, ReturningPlayerCollectsWhatTheStaffEarnedOnce) {
 
 TEST_F(TimeAwayScene, AnOfferNotCollectedIsMadeAgainNextTime) {
     Play(600.0f, true);
-    ComeBackAfter(60.0);
+    // A quarter minute past the hour: whole minutes are counted, and the clock is off their boundaries.
+    ComeBackAfter(60.25);
     ASSERT_TRUE(offer().IsOffering());
     const std::int32_t first = offer().offer();
-    ComeBackAfter(60.0);
+    ComeBackAfter(60.25);
     ASSERT_TRUE(offer().IsOffering());
     EXPECT_EQ(offer().offer(), 2 * first) << "the time away still runs from the first save";
 }

@@ -2,6 +2,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "game/autopilot/Autopilot.h"
@@ -100,6 +101,25 @@ TEST_F(MenusScene, EscapeClosesTheFrontPanelFirstAndPausingStopsTheShop) {
     ASSERT_TRUE(Press("PauseButton"));
     ASSERT_TRUE(Press("Resume"));
     EXPECT_FALSE(menu().IsPaused());
+}
+
+// Before the first touch the start banner shows; its shade is wider than the store and the leaderboard.
+TEST_F(MenusScene, TheStartBannerStepsAsideForAPanelOpenedBeforeTheFirstTouch) {
+    const auto bannerShows = [&] {
+        for (const Velmora::Canvas* c : scene().FindObjectsOfType<Velmora::Canvas>())
+            if (c->gameObject().name == "StartScreen") return c->enabled();
+        return false;
+    };
+    ASSERT_TRUE(bannerShows());
+    for (const char* panel : {"store", "leaderboard"}) {
+        SCOPED_TRACE(panel);
+        ASSERT_TRUE(OpenShopPanel(scene(), panel));
+        Frames(60);
+        EXPECT_FALSE(bannerShows());
+        Escape();
+        Frames(60);
+        EXPECT_TRUE(bannerShows()) << "back once the panel is closed";
+    }
 }
 
 TEST_F(MenusScene, TheOverlayShowsWhileTheAppIsInTheBackground) {
