@@ -152,7 +152,8 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
     game.drawUi = [autopilotOn](Velmora::Scene& scene) {
         const auto size = scene.System<Velmora::InputSystem>().screenSize;
         CoffeeShop::Ui::DrawUiModel(scene, size.x, size.y, [&] {
-            CoffeeShop::Ui::DrawJoystick(scene, size.y, autopilotOn ? Autopilot::kPointerId : -1);
+            CoffeeShop::Ui::DrawJoystick(
+                scene, size.y, autopilotOn ? std::optional<int>(Autopilot::kPointerId) : std::nullopt);
         });
     };
     const int code = CoffeeShop::RunWindowGame(platform, game);

@@ -2,14 +2,17 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Joystick.h"
+#include "engine/input/KeyboardJoystick.h"
 
 #include <imgui.h>
 
 namespace CoffeeShop::Ui {
 
-void DrawJoystick(const Velmora::Scene& scene, float screenHeight, int faintPointerId) {
+void DrawJoystick(const Velmora::Scene& scene, float screenHeight, std::optional<int> faintPointerId) {
     for (const Velmora::Joystick* stick : scene.FindObjectsOfType<Velmora::Joystick>()) {
-        if (!stick->enabled() || !stick->background.active || !stick->isHeld()) continue;
+        if (!stick->enabled() || !stick->background.active || !stick->isHeld() ||
+            stick->heldPointerId() == Velmora::KeyboardJoystick::pointerId)
+            continue;
         const glm::vec2 c = stick->BaseCenter();
         const float radius = stick->background.size.x * 0.5f;
         ImDrawList& dl = *ImGui::GetBackgroundDrawList();

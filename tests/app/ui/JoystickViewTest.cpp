@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
+#include "engine/input/KeyboardJoystick.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace CoffeeShop;
 
@@ -53,7 +55,7 @@ glm::ivec3 Pixel(const Window::Window& window, glm::ivec2 at) {
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
 }
 
-glm::ivec3 Draw(Window::Window& window, Stage& stage, int faintPointer, glm::ivec2 at) {
+glm::ivec3 Draw(Window::Window& window, Stage& stage, std::optional<int> faintPointer, glm::ivec2 at) {
     Window::GlRenderer renderer(window.gles());
     window.PollEvents(nullptr);
     Window::ViewSetup view{glm::mat4(1.0f), glm::mat4(1.0f)};
@@ -71,13 +73,13 @@ TEST(JoystickView, AnOpenPanelCoversTheHeldStick) {
     if (!window) GTEST_SKIP() << "no video device";
     Stage stage;
     stage.Hold(1, {80.0f, 90.0f});
-    const glm::ivec3 under = Draw(*window, stage, -1, {80, 90});
+    const glm::ivec3 under = Draw(*window, stage, std::nullopt, {80, 90});
     EXPECT_GT(under.r, 150);
     EXPECT_LT(under.g, 80) << "the panel's red, not the stick's white handle";
 }
 
 // The handle under a finger reads at a glance; under the autopilot's it is a faint outline; a stick nobody
-// holds is not drawn.
+// holds, or the keys steer, is not drawn.
 TEST(JoystickView, OnlyAFingerOnTheStickDrawsItPlainly) {
     auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
     if (!window) GTEST_SKIP() << "no video device";
@@ -93,6 +95,12 @@ TEST(JoystickView, OnlyAFingerOnTheStickDrawsItPlainly) {
     EXPECT_GT(plain, 150);
     EXPECT_LT(faint, 40) << "the faint stick's handle is an outline: its middle shows the scene";
     EXPECT_LT(none, 10);
+    for (const std::optional<int> faint : {std::optional<int>(kAutopilot), std::optional<int>()}) {
+        Stage keys;
+        keys.Hold(Velmora::KeyboardJoystick::pointerId, at);
+        const glm::vec2 ring = at + glm::vec2(50.0f, 0.0f); // on the base's rim
+        EXPECT_LT(Draw(*window, keys, faint, {int(ring.x) - 1, int(ring.y)}).g, 10) << "no ring for the keys";
+    }
 }
 
 } // namespace
