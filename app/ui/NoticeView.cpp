@@ -33,8 +33,15 @@ void DrawNotices(Velmora::Notices& notices, float screenWidth, float dt) {
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                          ImGuiWindowFlags_AlwaysAutoResize | (notice.toast ? ImGuiWindowFlags_NoInputs : 0));
-        ImGui::PushTextWrapPos(width - 16.0f);
-        ImGui::TextUnformatted(notice.text.c_str());
+        // ImGui would break a path inside its file name; the lines are broken here instead, and its own
+        // wrap only splits a piece that fits no line.
+        const float wrapAt = width - 16.0f;
+        const std::string lines =
+            WrapAtBreaks(notice.text, wrapAt - ImGui::GetCursorPosX(), [](std::string_view line) {
+                return ImGui::CalcTextSize(line.data(), line.data() + line.size()).x;
+            });
+        ImGui::PushTextWrapPos(wrapAt);
+        ImGui::TextUnformatted(lines.c_str());
         ImGui::PopTextWrapPos();
         if (!notice.toast) ImGui::TextDisabled("(click to dismiss)");
         if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left))
@@ -46,6 +53,44 @@ void DrawNotices(Velmora::Notices& notices, float screenWidth, float dt) {
     }
     for (std::uint64_t id : dismissed)
         notices.Dismiss(id);
+}
+
+std::string WrapAtBreaks(std::string_view text, float width,
+                         const std::function<float(std::string_view)>& measure) {
+    std::string out;
+    std::string line;
+    const auto endLine = [&] {
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out += line;
+        line.clear();
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '\n') {
+            endLine();
+            out += '\n';
+            ++at;
+            continue;
+        }
+        // One piece: up to and including the next space or separator.
+        std::size_t end = text.find_first_of(" /\n", at);
+        end = end == std::string_view::npos ? text.size() : end + (text[end] == '\n' ? 0 : 1);
+        const std::string_view piece = text.substr(at, end - at);
+        at = end;
+        std::string trial = line;
+        trial += piece;
+        while (!trial.empty() && trial.back() == ' ')
+            trial.pop_back();
+        if (!line.empty() && measure(trial) > width) {
+            endLine();
+            out += '\n';
+            if (piece == " ") continue;
+        }
+        line += piece;
+    }
+    endLine();
+    return out;
 }
 
 } // namespace CoffeeShop::Ui

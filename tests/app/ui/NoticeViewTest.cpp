@@ -67,4 +67,23 @@ TEST(NoticeView, AToastLetsAPressThroughToTheButtonUnderItANoticeTakesIt) {
     }
 }
 
+// Ten pixels a character.
+TEST(NoticeView, LongTextBreaksAfterSpacesAndPathSeparatorsKeepingAFileNameWhole) {
+    const auto measure = [](std::string_view line) { return 10.0f * float(line.size()); };
+    const struct {
+        const char* text;
+        float width;
+        const char* lines;
+    } cases[] = {
+        {"Saved to /tmp/a.png", 1000.0f, "Saved to /tmp/a.png"},
+        {"Screenshot saved: /home/ann/shots/coffee-2026-12-25.png", 190.0f,
+         "Screenshot saved: /\nhome/ann/shots/\ncoffee-2026-12-25.png"},
+        {"one\ntwo three", 50.0f, "one\ntwo\nthree"},
+        {"see averyverylongword here", 80.0f, "see\naveryverylongword\nhere"},
+        {"ends  with  spaces  ", 60.0f, "ends\nwith\nspaces"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ui::WrapAtBreaks(c.text, c.width, measure), c.lines) << c.text;
+}
+
 } // namespace
