@@ -30,7 +30,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -82,7 +84,8 @@ bool HasDisplay() {
 
 int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
               const std::optional<std::filesystem::path>& screenshot, float seconds, bool autopilotOn,
-              std::uint64_t seed, bool throughLoading, const std::string& panel, double awayMinutes) {
+              std::uint64_t seed, bool throughLoading, const std::string& panel, double awayMinutes,
+              std::pair<int, int> size) {
     auto shake = std::make_unique<CoffeeShop::ShakeHaptics>();
     CoffeeShop::ShakeHaptics* haptics = shake.get();
     Velmora::PlatformOptions options;
@@ -119,6 +122,7 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
     game.quitAfterFirstFrame = CoffeeShop::StartupReport::enabled();
     game.screenshot = screenshot;
     game.screenshotSeconds = seconds;
+    std::tie(game.width, game.height) = size;
     auto autopilot = std::make_shared<Autopilot>();
     auto panelToOpen = std::make_shared<std::string>(panel);
     // Pausing stops the shop, so a pause or settings screenshot opens its panel in the last second.
@@ -189,6 +193,10 @@ int main(int argc, char** argv) {
     std::string panel;
     app.add_option("--panel", panel, "Open a panel of the shop at start")
         ->check(CLI::IsMember({"store", "leaderboard", "pause", "settings"}));
+    std::pair<int, int> size{1280, 720};
+    app.add_option("--size", size,
+                   "Screenshot: the window's width and height in pixels (e.g. --size 1600 500)")
+        ->check(CLI::Range(160, 8192));
     std::string demo;
     app.add_option("--demo", demo, "Play a kit's demo scene (with --headless: a scripted run)")
         ->check(CLI::IsMember({"dialogues", "runner", "action"}));
@@ -247,8 +255,8 @@ int main(int argc, char** argv) {
     headless.timeline = timeline;
     if (!screenshot.empty())
         return RunWindow(headless.assetsDir, dataDir, std::filesystem::path(screenshot), seconds,
-                         headless.autopilot, headless.seed, loading, panel, headless.awayMinutes);
+                         headless.autopilot, headless.seed, loading, panel, headless.awayMinutes, size);
     if (runHeadless || !HasDisplay()) return CoffeeShop::RunHeadless(headless);
     return RunWindow(headless.assetsDir, dataDir, std::nullopt, seconds, headless.autopilot, headless.seed,
-                     panel.empty(), panel, 0.0);
+                     panel.empty(), panel, 0.0, size);
 }

@@ -13,6 +13,7 @@ Canvas& OverlayCanvas(Scene& scene, const std::string& name, int sortOrder) {
     GameObject& go = scene.CreateObject(name);
     auto& canvas = go.AddComponent<Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.scaleMode = CanvasScaleMode::Expand; // a panel laid out for 1280 x 720 is never cut off
     canvas.sortOrder = sortOrder;
     go.AddComponent<RectTransform>();
     return canvas;

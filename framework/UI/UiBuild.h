@@ -16,8 +16,8 @@ class Transform;
 
 namespace Velmora::UI {
 
-// A screen-space canvas of its own, at the root of the scene, laid out for 1280 x 720 and drawn over those
-// of lower sortOrder.
+// A screen-space canvas of its own, at the root of the scene, laid out for 1280 x 720, which it always shows
+// whole, and drawn over those of lower sortOrder.
 Canvas& OverlayCanvas(Scene& scene, const std::string& name, int sortOrder);
 
 // Small builders for panels made in code: a rectangle anchored at one point of its parent, a stretched

@@ -10,6 +10,7 @@
 #include "game/menus/SettingsPanel.h"
 #include "game/progression/OfficeHRUI.h"
 #include "game/progression/OfficeUpgradeUI.h"
+#include "game/scene/YieldToPanels.h"
 
 namespace {
 
@@ -132,4 +133,9 @@ void BuildShopMenus(Velmora::Scene& scene, const std::vector<GameObject*>& panel
     if (auto* hr = scene.FindObjectOfType<OfficeHRUI>(true)) menu.closeFirst.emplace_back(&hr->gameObject());
     if (auto* up = scene.FindObjectOfType<OfficeUpgradeUI>(true))
         menu.closeFirst.emplace_back(&up->gameObject());
+    // These cover the start banner's words but not its wide shade.
+    if (auto* banner = scene.FindObjectOfType<YieldToPanels>(true)) {
+        banner->panels.emplace_back(&settingsPanel);
+        banner->panels.emplace_back(&confirm);
+    }
 }

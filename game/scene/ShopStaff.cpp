@@ -146,6 +146,7 @@ GameObject& Panel(Velmora::Scene& scene, const ShopStaffData::Office& office, co
     GameObject& go = scene.CreateObject(title + "Panel", nullptr, /*active=*/false);
     auto& canvas = go.AddComponent<Velmora::Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.scaleMode = Velmora::CanvasScaleMode::Expand;
     canvas.sortOrder = 6;
     go.AddComponent<Velmora::RectTransform>();
     go.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = office.id;

@@ -39,6 +39,9 @@ TEST_F(RectTransformTest, CanvasScalesBetweenWidthAndHeight) {
     EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.0f);
     canvas.matchWidthOrHeight = 0.0f;
     EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.0f);
+    canvas.scaleMode = CanvasScaleMode::Expand; // the whole reference shows: by the tighter side
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 0.5f);
+    EXPECT_EQ(canvas.size(), glm::vec2(4320, 1920));
 }
 
 TEST_F(RectTransformTest, ScreenPointsInAndOutOfARect) {

@@ -3,20 +3,28 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIScreen.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/away/WelcomeBack.h"
 #include "game/menus/PauseMenu.h"
 #include "game/menus/SettingsPanel.h"
+#include "game/progression/OfficeHRUI.h"
+#include "game/progression/OfficeUpgradeUI.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/ShopPanels.h"
 #include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,7 +111,8 @@ TEST_F(MenusScene, EscapeClosesTheFrontPanelFirstAndPausingStopsTheShop) {
     EXPECT_FALSE(menu().IsPaused());
 }
 
-// Before the first touch the start banner shows; its shade is wider than the store and the leaderboard.
+// Before the first touch the start banner shows; its shade is wider than the store, the leaderboard and the
+// settings.
 TEST_F(MenusScene, TheStartBannerStepsAsideForAPanelOpenedBeforeTheFirstTouch) {
     const auto bannerShows = [&] {
         for (const Velmora::Canvas* c : scene().FindObjectsOfType<Velmora::Canvas>())
@@ -111,14 +120,55 @@ TEST_F(MenusScene, TheStartBannerStepsAsideForAPanelOpenedBeforeTheFirstTouch) {
         return false;
     };
     ASSERT_TRUE(bannerShows());
-    for (const char* panel : {"store", "leaderboard"}) {
+    for (const char* panel : {"store", "leaderboard", "settings"}) {
         SCOPED_TRACE(panel);
         ASSERT_TRUE(OpenShopPanel(scene(), panel));
         Frames(60);
         EXPECT_FALSE(bannerShows());
         Escape();
         Frames(60);
-        EXPECT_TRUE(bannerShows()) << "back once the panel is closed";
+        EXPECT_TRUE(bannerShows()) << "back once the panel is closed (under the small pause panel too)";
+        if (menu().IsPaused()) Escape();
+    }
+}
+
+// Each panel and everything on it lies inside the window, in short wide and small ones too (the rows of a
+// scroll view are clipped to it, and are not counted).
+TEST_F(MenusScene, EveryPanelFitsTheWindow) {
+    std::vector<Velmora::GameObject*> panels;
+    for (const char* name :
+         {"StorePanel", "LeaderboardPanel", "Paused", "PausePanel", "SettingsPanel", "ConfirmReset"})
+        for (const auto& go : scene().allObjects())
+            if (go->name == name) panels.push_back(go.get());
+    panels.push_back(&*scene().FindObjectOfType<WelcomeBack>(true)->panel);
+    for (const auto* office : scene().FindObjectsOfType<OfficeHRUI>(true))
+        panels.push_back(&office->transform().Find("Back")->gameObject());
+    for (const auto* office : scene().FindObjectsOfType<OfficeUpgradeUI>(true))
+        panels.push_back(&office->transform().Find("Back")->gameObject());
+    ASSERT_EQ(panels.size(), 9u);
+    std::vector<const Velmora::Transform*> scrolled;
+    for (const auto* scroll : scene().FindObjectsOfType<Velmora::ScrollRect>(true))
+        if (scroll->content) scrolled.push_back(&scroll->content->transform());
+    const std::function<void(const Velmora::Transform&, glm::vec2)> inside = [&](const Velmora::Transform& t,
+                                                                                 glm::vec2 screen) {
+        if (std::find(scrolled.begin(), scrolled.end(), &t) != scrolled.end()) return;
+        if (const auto* rt = t.GetComponent<Velmora::RectTransform>()) {
+            const Velmora::Rect r = rt->screenRect();
+            EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max().x <= screen.x + 0.5f &&
+                        r.max().y <= screen.y + 0.5f)
+                << t.gameObject().name << " at " << r.min.x << ", " << r.min.y << " size " << r.size.x
+                << " x " << r.size.y;
+        }
+        for (const Velmora::Transform* child : t.children())
+            inside(*child, screen);
+    };
+    for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1600, 500), glm::vec2(800, 450)}) {
+        scene().System<Velmora::UIScreen>().size = screen;
+        for (Velmora::GameObject* panel : panels) {
+            SCOPED_TRACE(panel->name + " in " + std::to_string(int(screen.x)) + " x " +
+                         std::to_string(int(screen.y)));
+            inside(panel->transform(), screen);
+        }
     }
 }
 
