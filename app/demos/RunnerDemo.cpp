@@ -386,7 +386,11 @@ private:
                 Kit::Shape(scene, "Multiplier", PrimitiveType::Box,
                            {0, 0.05f, level.padsZ + 2.0f * static_cast<float>(i)}, {5, 0.2f, 1.8f},
                            {shade, 0.4f, 0.9f - 0.1f * static_cast<float>(i), 1}, true, &track.transform());
-            WorldLabel(scene, go.transform(), {0, 0.8f, 0}, {2.0f, 1.0f}, nullptr);
+            // Seen along the track the pads' labels would stack into one: each stands a step further
+            // across, so that from any distance they sit side by side.
+            Text& label = WorldLabel(scene, go.transform(), {0.9f * static_cast<float>(i - 2), 0.6f, 0},
+                                     {0.9f, 0.7f}, nullptr);
+            label.fontSize = 64.0f;
             GameObject& confetti = scene.CreateObject("Confetti", &go.transform(), false);
             confetti.transform().SetLocalPosition({0, 0.5f, 0});
             auto& burst = confetti.AddComponent<ParticleSystem>();
