@@ -200,7 +200,9 @@ void NavMesh::Impl::Rebuild(const std::vector<Bounds>& regions) {
     for (const auto& [tx, tz] : tiles)
         BuildTile(tx, tz);
     lastRebuilt = static_cast<int>(tiles.size());
-    if (!tiles.empty()) areaCount = NavDetail::LabelAreas(*mesh, kMaxAreas);
+    if (tiles.empty()) return;
+    areaCount = NavDetail::LabelAreas(*mesh, kMaxAreas);
+    if (crowd) crowd->TilesRebuilt();
 }
 
 void NavMesh::Impl::TrackSources() {

@@ -31,6 +31,8 @@ public:
     virtual void ResetMoveTarget(int index) = 0;
 
     virtual void Update(float dt) = 0;
+    // Tiles of the mesh were replaced: polygons held by agents may be gone.
+    virtual void TilesRebuilt() {}
 };
 
 // Avoidance settings of ObstacleAvoidanceType low..high (crowd types 0..3), from a crowd's defaults.

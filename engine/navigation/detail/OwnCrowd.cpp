@@ -13,6 +13,9 @@
 // agent's fields and reads other agents' fields that no phase running at the same time writes (positions
 // during collisions are double-buffered), so a step gives the same result bit for bit on any number of
 // threads. A requested path is planned in full in the next step, on whichever thread steps that agent.
+//
+// Polygons only go bad when tiles are rebuilt, so an agent whose corridor, walls or goal were found on the
+// mesh as it is skips checking them each step.
 
 namespace Velmora::NavDetail {
 
@@ -148,6 +151,9 @@ public:
         }
         ag.corridor.reset(ref, nearest);
         ag.boundary.reset();
+        Extra& x = ExtraOf(idx);
+        x.pathSound = ref && Query(0).isValidPolyRef(ref, &filter_);
+        x.wallsSound = x.targetSound = false;
         ag.partial = false;
         ag.topologyOptTime = 0.0f;
         ag.targetReplanTime = 0.0f;
@@ -179,6 +185,7 @@ public:
     bool RequestMoveTarget(int index, dtPolyRef ref, const float* pos) override {
         if (index < 0 || index >= capacity_ || !ref) return false;
         Request(index, ref, pos, false);
+        ExtraOf(index).targetSound = false;
         return true;
     }
 
@@ -190,7 +197,13 @@ public:
         Zero(ag.dvel);
         ag.targetReplan = false;
         ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+        ExtraOf(index).targetSound = false;
         CorridorChanged(index);
+    }
+
+    void TilesRebuilt() override {
+        for (Extra& x : extra_)
+            x.pathSound = x.wallsSound = x.targetSound = false;
     }
 
     void Update(float dt) override {
@@ -226,6 +239,8 @@ private:
         float radius = 0.0f;
         bool needCorners = true;
         bool settled = false; // the corridor's position is where the last move along the mesh put it
+        // Every polygon of the corridor / the walls / the goal is known to be on the mesh as it is now.
+        bool pathSound = false, wallsSound = false, targetSound = false;
     };
 
     dtNavMeshQuery& Query(int worker) { return *workers_[static_cast<std::size_t>(worker)].query; }
@@ -249,9 +264,10 @@ private:
         dtCrowdAgent& ag = agents_[i];
         if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
         ag.targetReplanTime += dt;
+        Extra& x = ExtraOf(i);
         bool replan = false;
         dtPolyRef agentRef = ag.corridor.getFirstPoly();
-        if (!q.isValidPolyRef(agentRef, &filter_)) {
+        if (!x.pathSound && !q.isValidPolyRef(agentRef, &filter_)) {
             // Its ground was rebuilt: onto the nearest polygon, or out of the mesh.
             float nearest[3];
             dtVcopy(nearest, ag.npos);
@@ -273,7 +289,7 @@ private:
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
             return;
         if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
-            if (!q.isValidPolyRef(ag.targetRef, &filter_)) {
+            if (!x.targetSound && !q.isValidPolyRef(ag.targetRef, &filter_)) {
                 float nearest[3];
                 dtVcopy(nearest, ag.targetPos);
                 ag.targetRef = 0;
@@ -283,13 +299,15 @@ private:
             }
             if (!ag.targetRef) {
                 ag.corridor.reset(agentRef, ag.npos);
+                x.pathSound = true;
                 ag.partial = false;
                 ag.targetState = DT_CROWDAGENT_TARGET_NONE;
                 CorridorChanged(i);
                 return;
             }
+            x.targetSound = true;
         }
-        if (!ag.corridor.isValid(kCheckLookahead, &q, &filter_)) replan = true;
+        if (!x.pathSound && !ag.corridor.isValid(kCheckLookahead, &q, &filter_)) replan = true;
         if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
             ag.corridor.getPathCount() < kCheckLookahead && ag.corridor.getLastPoly() != ag.targetRef)
             replan = true;
@@ -321,6 +339,7 @@ private:
             return;
         }
         ag.corridor.setCorridor(target, path, count);
+        ExtraOf(i).pathSound = ag.corridor.isValid(count, &q, &filter_);
         ag.boundary.reset();
         ag.partial = path[count - 1] != ag.targetRef;
         ag.targetState = DT_CROWDAGENT_TARGET_VALID;
@@ -349,15 +368,17 @@ private:
     void Sense(int i, dtNavMeshQuery& q) {
         dtCrowdAgent& ag = agents_[i];
         if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+        Extra& x = ExtraOf(i);
         const float range = ag.params.collisionQueryRange;
         if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f) ||
-            !ag.boundary.isValid(&q, &filter_))
+            (!x.wallsSound && !ag.boundary.isValid(&q, &filter_))) {
             ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, &q, &filter_);
+            x.wallsSound = ag.boundary.isValid(&q, &filter_);
+        }
         FindNeighbours(i);
 
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
             return;
-        Extra& x = ExtraOf(i);
         const bool nearTurn =
             ag.ncorners == 0 || dtVdist2DSqr(ag.npos, ag.cornerVerts) < dtSqr(kNearTurn + ag.params.radius);
         if (x.needCorners || nearTurn || (frame_ + static_cast<unsigned>(i)) % kStagger == 0) {
@@ -532,7 +553,9 @@ private:
             x.settled = true;
         }
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            // Its first polygon was checked this step, and moves follow only polygons on the mesh.
             ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+            x.pathSound = true;
             ag.partial = false;
         }
     }

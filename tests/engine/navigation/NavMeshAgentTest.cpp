@@ -191,23 +191,27 @@ TEST_F(NavAgent, AnAgentCreatedBeforeItsFloorIsPlacedWhenTheFloorAppears) {
 }
 
 TEST_F(NavAgent, ATableRevealedOnItsRouteIsWalkedAround) {
-    Floor({0, 0, 0}, {30, 20});
-    NavMeshSource& table = Box({0, 0.4f, 0}, {2, 0.8f, 4}, NavMeshSourceKind::Obstacle, false);
-    NavMeshAgent& agent = Agent({-10, 0, 0});
-    Frames(1);
-    ASSERT_TRUE(agent.SetDestination({10, 0, 0}));
-    Seconds(1.0f);
-    table.gameObject().SetActive(true);
-    float closest = 1e9f;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const glm::vec3 p = agent.transform().position();
-            if (std::abs(p.z) < 2.0f) closest = std::min(closest, std::abs(p.x) - 1.0f);
-            return Arrived(agent);
-        },
-        20.0f));
-    EXPECT_GT(closest, 0.3f);
-    EXPECT_LT(Flat(agent.transform().position(), {10, 0, 0}), 0.06f);
+    // Revealed far ahead, and a step before the walker reaches it (its path must be checked at once).
+    for (const float revealAtX : {-6.0f, -2.6f}) {
+        NewScene();
+        Floor({0, 0, 0}, {30, 20});
+        NavMeshSource& table = Box({0, 0.4f, 0}, {2, 0.8f, 4}, NavMeshSourceKind::Obstacle, false);
+        NavMeshAgent& agent = Agent({-10, 0, 0});
+        Frames(1);
+        ASSERT_TRUE(agent.SetDestination({10, 0, 0}));
+        ASSERT_TRUE(RunUntil([&] { return agent.transform().position().x > revealAtX; }, 5.0f));
+        table.gameObject().SetActive(true);
+        float closest = 1e9f;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const glm::vec3 p = agent.transform().position();
+                if (std::abs(p.z) < 2.0f) closest = std::min(closest, std::abs(p.x) - 1.0f);
+                return Arrived(agent);
+            },
+            20.0f));
+        EXPECT_GT(closest, 0.3f) << "revealed at x " << revealAtX;
+        EXPECT_LT(Flat(agent.transform().position(), {10, 0, 0}), 0.06f);
+    }
 }
 
 } // namespace
