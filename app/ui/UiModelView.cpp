@@ -1,6 +1,7 @@
 #include "app/ui/UiModelView.h"
 
 #include "app/window/Fonts.h"
+#include "app/window/Gl.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <imgui.h>
 #include <optional>
 #include <string>
@@ -40,6 +42,15 @@ struct Mapping {
         return ImVec2(s.x, height - s.y);
     }
 };
+
+void ClearTo(const ImDrawList*, const ImDrawCmd* cmd) {
+    const ImVec4 c = ImGui::ColorConvertU32ToFloat4(
+        static_cast<ImU32>(reinterpret_cast<std::uintptr_t>(cmd->UserCallbackData)));
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(c.x, c.y, c.z, c.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+}
 
 void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect& r, const Mapping& m) {
     const ImU32 col = ToColor(image.color, m.alpha);
@@ -72,6 +83,14 @@ void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect&
     const ImVec2 p0 = m({a.x, b.y}), p1 = m({b.x, a.y});
     const bool round =
         image.sprite.find("round") != std::string::npos || image.sprite.find("circle") != std::string::npos;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    if (dl.VtxBuffer.Size == 0 && !round && (col >> IM_COL32_A_SHIFT) == 0xff && p0.x <= 0.0f &&
+        p0.y <= 0.0f && p1.x >= screen.x && p1.y >= screen.y) {
+        // An opaque backdrop under everything the frame draws (a loading screen's): a clear, which a software
+        // renderer does many times faster than shading and blending a screenful of pixels.
+        dl.AddCallback(ClearTo, reinterpret_cast<void*>(static_cast<std::uintptr_t>(col)));
+        return;
+    }
     dl.AddRectFilled(p0, p1, col, round ? std::min(p1.x - p0.x, p1.y - p0.y) * 0.5f : 4.0f);
 }
 

@@ -86,4 +86,38 @@ TEST(UiModelView, AWorldLabelFadesOnlyUnderAHudControl) {
     }
 }
 
+// A loading screen's opaque backdrop becomes a clear of the frame: the same colour to the corners, with what
+// stands on it drawn over it. A backdrop that lets the frame show through still blends over it.
+TEST(UiModelView, AScreenBackdropFillsTheFrameUnderWhatStandsOnIt) {
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
+    if (!window) GTEST_SKIP() << "no video device";
+    for (const float alpha : {1.0f, 0.5f}) {
+        Velmora::Scene scene;
+        Velmora::GameObject& screen = scene.CreateObject("Screen");
+        screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+        screen.AddComponent<Velmora::RectTransform>();
+        Velmora::GameObject& backdrop = scene.CreateObject("Backdrop", &screen.transform());
+        auto& fill = backdrop.AddComponent<Velmora::RectTransform>();
+        fill.anchorMin = {0.0f, 0.0f};
+        fill.anchorMax = {1.0f, 1.0f};
+        backdrop.AddComponent<Velmora::Image>().color = {0.6f, 0.2f, 0.0f, alpha};
+        Velmora::GameObject& cup = scene.CreateObject("Cup", &screen.transform());
+        cup.AddComponent<Velmora::RectTransform>().sizeDelta = {40.0f, 40.0f};
+        cup.AddComponent<Velmora::Image>().color = {0.0f, 1.0f, 0.0f, 1.0f};
+        scene.StepFrames(1);
+
+        window->PollEvents(nullptr);
+        window->Clear({0.0f, 0.0f, 0.0f, 1.0f});
+        window->BeginUi();
+        Ui::DrawUiModel(scene, float(kWidth), float(kHeight));
+        window->EndUi();
+        const auto pixels = window->ReadPixels();
+        const std::size_t centre =
+            (std::size_t(kHeight / 2) * std::size_t(kWidth) + std::size_t(kWidth / 2)) * 4;
+        for (const std::size_t at : {std::size_t{0}, pixels.size() - 4}) // two corners
+            EXPECT_NEAR(pixels[at], 153.0 * alpha, 1.0) << "alpha " << alpha;
+        EXPECT_EQ(pixels[centre + 1], 255) << "the cup over the backdrop, alpha " << alpha;
+    }
+}
+
 } // namespace
