@@ -1,5 +1,7 @@
 #include "app/window/GlPreload.h"
 
+#include "app/StartupReport.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -99,6 +101,7 @@ GlPreload::GlPreload(std::vector<std::string> paths) {
         for (const std::string& path : paths)
             if (const auto real = system.RealPath(path))
                 if (void* handle = dlopen(real->c_str(), RTLD_LAZY | RTLD_LOCAL)) handles_.push_back(handle);
+        StartupReport::Mark("GL libraries loaded");
         loaded.set_value();
     });
 }
