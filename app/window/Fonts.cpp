@@ -10,6 +10,9 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // About a quarter apart: drawing shrinks glyphs by at most that much. The default comes first.
 constexpr float kSizes[] = {18.0f, 12.0f, 14.0f, 22.0f, 28.0f, 36.0f, 46.0f, 60.0f, 80.0f, 104.0f};
+// Printable ASCII: all the game writes. Half the glyphs of ImGui's default Latin-1 range, so half the
+// start-up work of rasterising them and of the texture that holds them; a character outside shows as '?'.
+constexpr ImWchar kGlyphs[] = {0x0020, 0x007E, 0};
 
 const UiFonts* inUse = nullptr;
 
@@ -27,7 +30,7 @@ UiFonts::UiFonts(float scale)
         config.OversampleH = 1;              // rasterised at the drawn size, oversampling buys nothing
         config.PixelSnapH = true;
         if (ImFont* font = atlas_->AddFontFromMemoryTTF(file_.data(), static_cast<int>(file_.size()),
-                                                        points * scale_, &config))
+                                                        points * scale_, &config, kGlyphs))
             sizes_.push_back({points, font});
     }
     atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight; // a quarter less texture to upload

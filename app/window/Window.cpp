@@ -11,7 +11,6 @@
 #include <backends/imgui_impl_sdl.h>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <stdexcept>
@@ -32,6 +31,10 @@ bool SoftwareRenderer() {
 Window::Window(const WindowOptions& options)
     : width_(options.width)
     , height_(options.height) {
+    // SDL's video start opens an X input method, for which libX11 parses the locale's whole compose table: 15
+    // ms of a 2-core start, and the preload waits for it. The game takes no typed text, all that table
+    // serves. Set before any thread of ours reads the environment, and left so.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // SDL's first step loads a library too (D-Bus's): the preload starts after it, as the loader runs one
     // load at a time.
     if (SDL_Init(SDL_INIT_EVENTS) != 0)
@@ -39,12 +42,6 @@ Window::Window(const WindowOptions& options)
     const std::vector<std::string> before = LoadedSystemLibraries();
     preload_ =
         std::make_unique<GlPreload>(options.glLibraries.empty() ? LikelyGlLibraries() : options.glLibraries);
-    // Rasterised on a worker meanwhile, for the one pixel per point nearly every display has; after the
-    // preload, which has the other core until then.
-    auto fonts = std::async(std::launch::async, [preload = preload_.get()] {
-        preload->Wait();
-        return std::make_unique<UiFonts>(1.0f);
-    });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -67,6 +64,10 @@ Window::Window(const WindowOptions& options)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Rasterised while the preload ends, for the one pixel per point nearly every display has: the window
+    // needs the GL libraries, and a worker would take a core from the window's set-up and the display server.
+    fonts_ = std::make_unique<UiFonts>(1.0f);
+    StartupReport::Mark("fonts rasterised");
     preload_->Wait();
     StartupReport::Mark("GL libraries preloaded");
     // Hidden until its framebuffer is settled: a window given up for another never flashes on screen.
@@ -136,9 +137,8 @@ Window::Window(const WindowOptions& options)
     SDL_GL_GetDrawableSize(window_, &pixelsWide, &tall);
     const float scale =
         pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1.0f;
-    fonts_ = fonts.get();
     if (fonts_->scale() != scale) fonts_ = std::make_unique<UiFonts>(scale);
-    StartupReport::Mark("fonts");
+    StartupReport::Mark("window shown");
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(fonts_->atlas());
     fonts_->Use();
