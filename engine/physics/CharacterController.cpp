@@ -169,7 +169,7 @@ unsigned CharacterController::Move(const glm::vec3& motion) {
     b.rotation = transform().rotation();
     place(b.position + b.rotation * b.offset);
     if (!(self->getWorldTransform() == before)) impl.MarkChanged(b);
-    impl.world.updateSingleAabb(self);
+    impl.world.UpdateBox(*self);
     const float dt = time().deltaTime;
     velocity_ = dt > 0.0f ? moved / dt : glm::vec3(0.0f);
     return flags_;

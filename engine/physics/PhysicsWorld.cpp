@@ -11,6 +11,7 @@
 #include <LinearMath/btQuickprof.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace Velmora {
@@ -290,15 +291,49 @@ void PhysicsWorld::Impl::World::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
         if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-        Body* b = BodyOf(object);
+        const Body* b = BodyOf(object);
         btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-        if (b && b->restingProxy == proxy) {
-            m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
-            continue;
-        }
-        updateSingleAabb(object);
-        if (b && b->signature.kind == BodyKind::Static && !b->moved) b->restingProxy = proxy;
+        // Byte for byte: a pose that differs only in sign of zero or padding is worked out again, which is
+        // safe.
+        if (b && proxy && b->restingProxy == proxy &&
+            std::memcmp(&object->getWorldTransform(), &b->boxPose, sizeof(btTransform)) == 0)
+            KeepBox(*proxy);
+        else
+            UpdateBox(*object);
     }
+}
+
+void PhysicsWorld::Impl::World::UpdateBox(btCollisionObject& object) {
+    updateSingleAabb(&object);
+    Body* b = BodyOf(&object);
+    if (!b || b->signature.kind == BodyKind::Dynamic) return;
+    b->restingProxy = object.getBroadphaseHandle();
+    b->boxPose = object.getWorldTransform();
+}
+
+// The same as setAabb with the box the proxy holds: that box is inside the proxy's tree leaf, so the tree
+// and the pairs stay as they are and only the stage lists change. A proxy the broadphase has moved to its
+// set of still ones goes back through setAabb.
+void PhysicsWorld::Impl::World::KeepBox(btBroadphaseProxy& proxy) {
+    auto& bp = static_cast<btDbvtBroadphase&>(*m_broadphasePairCache);
+    auto& p = static_cast<btDbvtProxy&>(proxy);
+    if (p.stage == btDbvtBroadphase::STAGECOUNT) {
+        bp.setAabb(&proxy, proxy.m_aabbMin, proxy.m_aabbMax, m_dispatcher1);
+        return;
+    }
+    ++bp.m_updates_call;
+    btDbvtProxy*& from = bp.m_stageRoots[p.stage];
+    if (p.links[0])
+        p.links[0]->links[1] = p.links[1];
+    else
+        from = p.links[1];
+    if (p.links[1]) p.links[1]->links[0] = p.links[0];
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    p.links[0] = nullptr;
+    p.links[1] = to;
+    if (to) to->links[0] = &p;
+    to = &p;
+    p.stage = bp.m_stageCurrent;
 }
 
 void PhysicsWorld::Impl::Sync() {
@@ -331,7 +366,7 @@ void PhysicsWorld::Impl::Sync() {
                     b.object->setInterpolationWorldTransform(pose);
                     b.object->activate(true);
                 }
-                world.updateSingleAabb(b.object.get());
+                world.UpdateBox(*b.object);
                 if (!b.moved && b.signature.kind == BodyKind::Static) {
                     b.moved = true; // zones may see it now: pair it again
                     b.restingProxy = nullptr;

@@ -46,9 +46,10 @@ struct Body {
     std::size_t index = 0; // in the world's body list
     bool controller = false;
     bool moved = false; // a static collider whose Transform has been moved since it joined
-    // The broadphase proxy whose box is final: set once a never-moved static has had its box worked out with
-    // its current proxy; cleared whenever the proxy is made again.
+    // For a body that is not simulated: the broadphase proxy whose box was last worked out, from boxPose.
+    // While the Bullet pose stays boxPose the box stands as it is. Cleared whenever the proxy is made again.
     const btBroadphaseProxy* restingProxy = nullptr;
+    btTransform boxPose;
     // The first step whose narrowphase sees the Bullet pose as it is now (see PhysicsWorld::Impl::step).
     std::uint64_t changedAt = 0;
 

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsBody.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -91,13 +92,20 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    // Static colliders that have never moved rest: their boxes are not worked out again each step. They still
-    // go through the broadphase's own per-step bookkeeping with the box it already holds, in the same order
-    // as before, so its trees and the order pairs are found in stay exactly what they were; letting them drop
-    // out of it (Bullet's sleeping statics) reorders pairs and changes play.
+    // Bodies that are not simulated and kept their pose rest: their boxes are not worked out again each step.
+    // They still go through the broadphase's own per-step bookkeeping, in the same order as before, so its
+    // trees and the order pairs are found in stay exactly what they were; letting them drop out of it
+    // (Bullet's sleeping statics) reorders pairs and changes play.
     struct World final : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void updateAabbs() override;
+        // Works the object's box out from its pose now (and remembers that pose, for a body that is not
+        // simulated).
+        void UpdateBox(btCollisionObject& object);
+
+    private:
+        // What the broadphase does with a box it already holds: the proxy joins this step's stage.
+        void KeepBox(btBroadphaseProxy& proxy);
     };
     World world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
