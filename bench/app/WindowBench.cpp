@@ -17,6 +17,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -93,72 +95,110 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Mesa keeps the shaders it compiled in a cache of the user's (~/.cache): the bench and the games it starts
+// keep to one of their own, made before any GL loads and removed at exit.
+std::filesystem::path BenchFolder(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("coffee-window-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+const std::filesystem::path kShaderCache = [] {
+    const std::filesystem::path folder = BenchFolder("mesa-cache");
+    setenv("MESA_SHADER_CACHE_DIR", folder.c_str(), 1);
+    std::atexit([] {
+        for (const char* name : {"mesa-cache", "data-1"}) // a later start's folder stays between repetitions
+            std::filesystem::remove_all(BenchFolder(name));
+    });
+    return folder;
+}();
+
+struct Start {
+    double shownAt = 0.0; // seconds from the spawn to the first frame on screen
+    double inGame = 0.0;  // milliseconds, as the game reports them
+    std::string report;
+};
+
+// One start of the game on `data`, with Mesa's shader cache in `shaderCache`; quits once its first frame
+// shows.
+Start StartOnce(const char* exe, const std::filesystem::path& data,
+                const std::filesystem::path& shaderCache) {
+    Start result;
+    int out[2];
+    if (pipe(out) != 0) return result;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (!std::string(*e).starts_with("MESA_SHADER_CACHE_DIR=")) env.emplace_back(*e);
+    env.push_back("MESA_SHADER_CACHE_DIR=" + shaderCache.string());
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string dataArg = data.string();
+    const char* argv[] = {exe, "--data-dir", dataArg.c_str(), "--startup-report", nullptr};
+    pid_t child = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&child, exe, &actions, nullptr, const_cast<char**>(argv), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // The report's last line comes the moment the first frame is presented.
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        result.report.append(buffer, static_cast<std::size_t>(n));
+        if (const auto at = result.report.find("first frame shown");
+            result.shownAt == 0.0 && at != std::string::npos &&
+            result.report.find('\n', at) != std::string::npos) {
+            result.shownAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.inGame =
+                std::strtod(result.report.c_str() + result.report.find_first_of("0123456789", at), nullptr);
+        }
+    } // to the end: the game saves as it quits, and a closed pipe would stop it
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(child, &status, 0);
+    return result;
+}
+
 // A player's start: from launching the game to its first frame (the loading screen) on screen, in a process
 // of its own each time, so the GL driver and the fonts load as they do for a player. Run it pinned
 // (taskset -c 0,1) for the 2-core figure. inGame_ms is the part the game itself reports, from its first
-// static initialiser; the rest is the loader linking the libraries. Arg 0: a first start each time (a new
-// data folder); arg 1: the same folder every time, as a player starting the game again (the first run is a
-// first start). COFFEE_SHOP_EXE picks another build of the game, for a before-and-after.
-std::filesystem::path keptData; // arg 1's folder, for all its repetitions (each a call of its own)
-
+// static initialiser; the rest is the loader linking the libraries. Arg 0: a first start (a new data folder
+// each time) on a machine whose shader cache knows the game; arg 1: a later start (the same folder every
+// time, after one untimed start); arg 2: the very first start on a machine (a new data folder and an empty
+// shader cache each time). COFFEE_SHOP_EXE picks another build of the game, for a before-and-after.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
-    const bool again = state.range(0) == 1;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() /
-        ("coffee-startup-bench-" + std::to_string(::getpid()) + (again ? "-kept" : ""));
+    const int kind = static_cast<int>(state.range(0));
+    const std::filesystem::path data = BenchFolder("data-" + std::to_string(kind));
+    const std::filesystem::path coldCache = BenchFolder("mesa-cold");
     const char* exe = std::getenv("COFFEE_SHOP_EXE") ? std::getenv("COFFEE_SHOP_EXE") : COFFEE_SHOP_EXE;
-    if (again && keptData.empty()) {
-        keptData = data;
+    // Repetitions are calls of their own: the untimed start comes once, and leaves the folders warm.
+    static bool warmed[3] = {};
+    if (kind != 2 && !std::exchange(warmed[kind], true)) {
         std::filesystem::remove_all(data);
-        std::atexit([] { std::filesystem::remove_all(keptData); });
+        StartOnce(exe, data, kShaderCache);
     }
-    double inGame = 0.0;
+    Start last;
     for (auto _ : state) {
-        if (!again) std::filesystem::remove_all(data);
-        int out[2];
-        if (pipe(out) != 0) {
-            state.SkipWithError("no pipe");
+        if (kind != 1) std::filesystem::remove_all(data);
+        if (kind == 2) std::filesystem::remove_all(coldCache);
+        last = StartOnce(exe, data, kind == 2 ? coldCache : kShaderCache);
+        if (last.shownAt == 0.0) {
+            state.SkipWithError(("the game showed no frame (needs a display): " + last.report).c_str());
             break;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string dataArg = data.string();
-        const char* argv[] = {exe, "--data-dir", dataArg.c_str(), "--startup-report", nullptr};
-        pid_t child = 0;
-        const auto start = std::chrono::steady_clock::now();
-        const int spawned = posix_spawn(&child, exe, &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // The report's last line comes the moment the first frame is presented.
-        std::string text;
-        double shownAt = 0.0;
-        char buffer[4096];
-        for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-            text.append(buffer, static_cast<std::size_t>(n));
-            if (const auto at = text.find("first frame shown");
-                shownAt == 0.0 && at != std::string::npos && text.find('\n', at) != std::string::npos) {
-                shownAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                inGame = std::strtod(text.c_str() + text.find_first_of("0123456789", at), nullptr);
-            }
-        } // to the end: the game saves as it quits, and a closed pipe would stop it
-        close(out[0]);
-        int status = 0;
-        if (spawned == 0) waitpid(child, &status, 0);
-        if (shownAt == 0.0) {
-            state.SkipWithError(("the game showed no frame (needs a display): " + text).c_str());
-            break;
-        }
-        state.SetIterationTime(shownAt);
+        state.SetIterationTime(last.shownAt);
     }
-    if (!again) std::filesystem::remove_all(data);
-    state.counters["inGame_ms"] = inGame;
+    if (kind != 1) std::filesystem::remove_all(data);
+    std::filesystem::remove_all(coldCache);
+    state.counters["inGame_ms"] = last.inGame;
     state.counters["nproc"] = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
