@@ -379,8 +379,10 @@ private:
 
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
             return;
-        const bool nearTurn =
-            ag.ncorners == 0 || dtVdist2DSqr(ag.npos, ag.cornerVerts) < dtSqr(kNearTurn + ag.params.radius);
+        // The goal itself in sight is no turn: the corners ahead stay that one until the corridor changes.
+        const bool onlyGoal = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
+        const bool nearTurn = ag.ncorners == 0 || (!onlyGoal && dtVdist2DSqr(ag.npos, ag.cornerVerts) <
+                                                                    dtSqr(kNearTurn + ag.params.radius));
         if (x.needCorners || nearTurn || (frame_ + static_cast<unsigned>(i)) % kStagger == 0) {
             x.needCorners = false;
             ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
@@ -485,8 +487,12 @@ private:
                 if (dtTriArea2D(ag.npos, s, s + 3) < 0.0f) continue;
                 avoid.addSegment(s, s + 3);
             }
-            avoid.sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
-                                         &AvoidanceParams(ag.params.obstacleAvoidanceType));
+            // With nothing to avoid the desired velocity is the best one; the samples only come near it.
+            if (avoid.getObstacleCircleCount() == 0 && avoid.getObstacleSegmentCount() == 0)
+                dtVcopy(ag.nvel, ag.dvel);
+            else
+                avoid.sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel,
+                                             ag.nvel, &AvoidanceParams(ag.params.obstacleAvoidanceType));
         } else {
             dtVcopy(ag.nvel, ag.dvel);
         }
