@@ -8,7 +8,7 @@ namespace Velmora {
 // runs from 0 to 0.9 while the scene's build stages run (one stage per frame), and reaches 1 when the new
 // scene has replaced the current one; done is then true. A load that fails (unknown scene, a build stage
 // that throws, the scene manager going away first) is done at once with an error, and the current scene
-// stays. A load is therefore always done after at most (build stages + 1) frames.
+// stays. A load is therefore always done after at most (build stages + 2) frames.
 class SceneLoadOperation {
 public:
     SceneLoadOperation(int sceneIndex, std::string sceneName)

@@ -17,6 +17,7 @@ struct SceneManager::BackgroundLoad {
     std::shared_ptr<SceneLoadOperation> operation;
     std::unique_ptr<Scene> scene; // created by the first step
     std::size_t nextStage = 0;
+    bool shownBuilt = false; // a whole frame has run with the load built: a loading bar was drawn full
     union Hold {
         Scene::AwakeGuard guard;
         Hold() {}
@@ -183,8 +184,13 @@ void SceneManager::StepBackgroundLoad() {
                 : 0.9f * static_cast<float>(load.nextStage) / static_cast<float>(entry.stages.size());
         return;
     }
+    load.shownBuilt = true;
+}
 
-    // Built: the new scene replaces the active one and wakes, like a direct load.
+void SceneManager::WakeBuiltLoad() {
+    if (loads_.empty() || !loads_.front()->shownBuilt) return;
+    SceneLoadOperation& operation = *loads_.front()->operation;
+    // The new scene replaces the active one and wakes, like a direct load.
     std::unique_ptr<BackgroundLoad> done = std::move(loads_.front());
     loads_.pop_front();
     active_.reset();
@@ -202,6 +208,8 @@ void SceneManager::StepBackgroundLoad() {
 
 void SceneManager::Frame(float dt) {
     ApplyPendingLoad(); // one asked for between frames, under DeferLoads
+    WakeBuiltLoad();
+    ApplyPendingLoad(); // one its Awake asked for
     if (active_) {
         inFrame_ = true;
         active_->Frame(dt);

@@ -64,7 +64,8 @@ public:
     [[nodiscard]] LoadDeferral DeferLoads() { return LoadDeferral(*this); }
 
     // Starts a background load: the new scene is built on the main thread, one build stage per Frame()
-    // after the active scene's frame, and replaces the active scene one Frame() after its last stage.
+    // after the active scene's frame; the next Frame() shows it built (progress 0.9: a loading bar is drawn
+    // full), and the one after begins by replacing the active scene with it.
     // Loads run one after another in the order they were started. An unknown index or name gives an
     // operation that is already done with an error (reported through Log); the current scene stays. Never
     // null.
@@ -72,8 +73,8 @@ public:
     std::shared_ptr<const SceneLoadOperation> LoadSceneAsync(const std::string& name);
     int backgroundLoadCount() const { return static_cast<int>(loads_.size()); } // started, not yet done
 
-    // One frame of the active scene, then any load it requested, then one step of the background load,
-    // then the preference store's flush.
+    // A background load built and shown so replaces the active scene, then one frame of the active scene,
+    // then any load it requested, then one step of the background load, then the preference store's flush.
     void Frame(float dt);
     // The seed of the next scene's random generator.
     void SetSeed(std::uint64_t seed) { seed_ = seed; }
@@ -88,6 +89,7 @@ private:
     void LoadNow(int index);
     void ApplyPendingLoad();
     void StepBackgroundLoad();
+    void WakeBuiltLoad();
     std::shared_ptr<const SceneLoadOperation> FailedLoad(int index, std::string name, std::string error);
 
     Platform& platform_;

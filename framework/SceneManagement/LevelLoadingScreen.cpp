@@ -21,7 +21,7 @@ void LevelLoadingScreen::LoadLevel() {
                 Managers::RequiredReference(levelManager, owner, "levelManager").GetUncompletedLevelIndex();
             return Managers::RequiredReference(sceneLoader, owner, "sceneLoader").LoadSceneAsync(index);
         },
-        loadingBar, owner));
+        loadingBar, owner, fillAtStart));
 }
 
 } // namespace Velmora::SceneManagement

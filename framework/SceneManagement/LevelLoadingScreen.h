@@ -22,6 +22,7 @@ public:
     Ref<SceneLoader> sceneLoader;
     Ref<UI::LoadingBar> loadingBar;
     bool loadOnStart = false;
+    float fillAtStart = 0.0f; // how full the bar is when the load starts; the load fills the rest
 
     void LoadLevel();
 

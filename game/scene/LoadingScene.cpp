@@ -14,7 +14,7 @@
 namespace {
 
 // Starts the shop's load once the screen has shown for minimumSeconds: the screen stays as long as the load
-// takes and never just flashes. The bar fills over the same time and stays full while the load runs.
+// takes and never just flashes.
 class LoadAfterMinimum : public Velmora::Component {
 public:
     float minimumSeconds = kLoadingScreenMinimumSeconds;
@@ -65,11 +65,14 @@ void BuildLoadingScene(Velmora::Scene& scene) {
     fillImage.fillMethod = Velmora::FillMethod::Horizontal;
     fillImage.SetFillAmount(0.0f);
 
+    // Over the minimum time the bar moves to its first half by itself; the shop's build stages fill the
+    // rest, so it is full only when the shop is built and about to show.
+    constexpr float kWaitShare = 0.5f;
     auto& bar = root.AddComponent<UI::LoadingBar>();
     bar.fillImage = &fillImage;
     bar.startDelay = 0.0f;
-    bar.minWaitingTime = kLoadingScreenMinimumSeconds;
-    bar.maxWaitingTime = kLoadingScreenMinimumSeconds;
+    bar.minWaitingTime = kLoadingScreenMinimumSeconds / kWaitShare;
+    bar.maxWaitingTime = kLoadingScreenMinimumSeconds / kWaitShare;
     auto& levels = root.AddComponent<Velmora::Managers::LevelManager>();
     levels.firstLevelSceneIndex = 1; // progression never wraps back to this screen
     auto& loader = root.AddComponent<Velmora::SceneManagement::SceneLoader>();
@@ -77,6 +80,7 @@ void BuildLoadingScene(Velmora::Scene& scene) {
     screen.levelManager = &levels;
     screen.sceneLoader = &loader;
     screen.loadingBar = &bar;
+    screen.fillAtStart = kWaitShare;
     root.AddComponent<Velmora::SDK::SDKInitializer>();
     auto& start = root.AddComponent<LoadAfterMinimum>();
     start.loader = &screen;

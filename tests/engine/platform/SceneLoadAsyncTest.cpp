@@ -43,7 +43,8 @@ protected:
     SceneManager& scenes() { return platform().scenes(); }
 };
 
-TEST_F(SceneLoadAsyncTest, BuildsOneStagePerFrameWhileTheCurrentSceneRunsThenReplacesIt) {
+// The frame between the last stage and the replacement is the one a loading bar is drawn full in.
+TEST_F(SceneLoadAsyncTest, BuildsOneStagePerFrameWhileTheCurrentSceneRunsShowsItBuiltThenReplacesIt) {
     ASSERT_TRUE(scenes().LoadScene("Loading"));
     Scene* loading = scenes().activeScene();
     auto op = scenes().LoadSceneAsync(1);
@@ -63,17 +64,20 @@ TEST_F(SceneLoadAsyncTest, BuildsOneStagePerFrameWhileTheCurrentSceneRunsThenRep
     EXPECT_EQ(progress[2], 0.9f); // exactly: loaders divide by 0.9 and compare with 1
 
     scenes().Frame(0.02f);
+    EXPECT_EQ(scenes().activeScene(), loading) << "its scene's frame sees the load built";
+    EXPECT_FALSE(op->isDone());
+    scenes().Frame(0.02f);
     EXPECT_TRUE(op->isDone());
     EXPECT_FALSE(op->failed());
     EXPECT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(scenes().activeSceneName(), "Shop");
     EXPECT_EQ(scenes().backgroundLoadCount(), 0);
-    // Nothing of the new scene wakes before the old one is gone; then all of it wakes in creation order.
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"Loading.Update", "build Floor", "Loading.Update", "build Staff",
-                                        "Loading.Update", "build Ui", "Loading.Update", "Loading.OnDestroy",
-                                        "Floor.Awake", "Staff.Awake", "Ui.Awake"}));
-    scenes().Frame(0.02f);
+    // Nothing of the new scene wakes before the old one is gone; then all of it wakes in creation order, and
+    // its first frame runs.
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "Loading.Update", "build Floor", "Loading.Update", "build Staff", "Loading.Update",
+                           "build Ui", "Loading.Update", "Loading.OnDestroy", "Floor.Awake", "Staff.Awake",
+                           "Ui.Awake", "Floor.Update", "Staff.Update", "Ui.Update"}));
     EXPECT_EQ(scenes().activeScene()->time.frameCount, 1);
 }
 
@@ -110,7 +114,7 @@ TEST_F(SceneLoadAsyncTest, AStageThatThrowsEndsTheLoadWithoutWakingItsSceneAndTh
     EXPECT_EQ(scenes().activeScene(), loading);
     EXPECT_EQ(journal, (std::vector<std::string>{"Loading.Update", "build Half", "Loading.Update"}));
 
-    for (int i = 0; i < 4 && !shop->isDone(); ++i)
+    for (int i = 0; i < 5 && !shop->isDone(); ++i)
         scenes().Frame(0.02f);
     EXPECT_TRUE(shop->isDone());
     EXPECT_FALSE(shop->failed());
@@ -121,10 +125,11 @@ TEST_F(SceneLoadAsyncTest, LoadsRunInTurnAndAlsoWithoutAnActiveScene) {
     auto first = scenes().LoadSceneAsync(0);
     auto second = scenes().LoadSceneAsync(1);
     scenes().Frame(0.02f); // builds Loading
+    scenes().Frame(0.02f); // built
     scenes().Frame(0.02f); // Loading becomes active
     EXPECT_TRUE(first->isDone());
     EXPECT_EQ(scenes().activeSceneName(), "Loading");
-    EXPECT_EQ(second->progress(), 0.0f);
+    EXPECT_NEAR(second->progress(), 0.3f, 1e-6f) << "its first stage, in the first frame after";
     for (int i = 0; i < 4; ++i)
         scenes().Frame(0.02f);
     EXPECT_TRUE(second->isDone());

@@ -68,7 +68,8 @@ TEST_F(LoadingTest, TheBarReachesItsEndThenTheGameSceneLoadsInTheBackgroundAndBe
     EXPECT_EQ(built.fill->fillAmount(), 1.0f);
     EXPECT_EQ(scenes().backgroundLoadCount(), 1);
     EXPECT_EQ(scenes().activeSceneName(), "Loading");
-    Run(2); // the first of three build stages ran in the frame the load started; the full bar stays full
+    Run(3); // the first of three build stages ran in the frame the load started, the last frame shows it
+            // built; the full bar stays full
     EXPECT_EQ(scenes().activeSceneName(), "Loading");
     EXPECT_EQ(built.fill->fillAmount(), 1.0f);
     Run(1);
@@ -88,17 +89,19 @@ TEST_F(LoadingTest, TheLoadersProgressFillsTheBarUntilTheSceneIsReplaced) {
     std::vector<float> fills;
     Image* fill = built.fill;
     built.bar->onLoadingDone.AddListener([&] { fills.push_back(fill->fillAmount()); });
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         scenes().Frame(0.02f);
         if (scenes().activeSceneName() == "Loading") fills.push_back(fill->fillAmount());
     }
     // Frame 1 starts the load (progress 0); stages then reach 0.3, 0.6 and 0.9 of the engine's progress; the
-    // last fill ends the bar in the frame before the new scene replaces the loading scene.
-    ASSERT_EQ(fills.size(), 4u);
+    // last fill ends the bar (fills[3], when it is done), and the frame is drawn with it full (fills[4])
+    // before the new scene replaces the loading scene.
+    ASSERT_EQ(fills.size(), 5u);
     EXPECT_EQ(fills[0], 0.0f);
     EXPECT_NEAR(fills[1], 1.0f / 3.0f, 1e-6f);
     EXPECT_NEAR(fills[2], 2.0f / 3.0f, 1e-6f);
     EXPECT_EQ(fills[3], 1.0f);
+    EXPECT_EQ(fills[4], 1.0f);
     EXPECT_EQ(scenes().activeSceneName(), "Shop");
 }
 
@@ -134,6 +137,8 @@ protected:
         screen.levelManager = &levels;
         if (withLoader) screen.sceneLoader = &sceneLoader;
         screen.loadingBar = built.bar;
+        // The screen alone loads: the bar's end, which it brings, must not also start the LevelLoader's load.
+        built.bar->onLoadingDone.RemoveAllListeners();
         return screen;
     }
 };

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Currency/MoneyFormat.h"
 #include "framework/Leaderboard/LeaderboardManager.h"
@@ -8,6 +9,7 @@
 #include "framework/Leaderboard/LeaderboardUI.h"
 #include "framework/Managers/PlayerRecordsManager.h"
 #include "framework/Saving/SaveableEntity.h"
+#include "framework/UI/LoadingBar.h"
 #include "framework/Utilities/DataReader.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/player/PlayerController.h"
@@ -18,6 +20,7 @@
 #include "kit/RealShop.h"
 #include "support/SceneFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -372,21 +375,32 @@ TEST(ShopScene, TheLeaderboardScoreIsTheLifetimeEarnings) {
 
 namespace {
 
-// The loading screen shows for its short minimum and then only as long as the shop takes to build.
-TEST(ShopScene, TheLoadingScreenLastsAsLongAsTheLoad) {
+// The loading screen shows for its short minimum and then only as long as the shop takes to build. Its bar
+// never goes back, shows the build going on, and is full only in the frame before the shop shows.
+TEST(ShopScene, TheLoadingScreenLastsAsLongAsTheLoadAndItsBarShowsIt) {
     Velmora::Testing::TempDir dir;
     Velmora::PlatformOptions options;
     options.dataPath = dir.path();
     Velmora::Platform platform(std::move(options));
     RegisterGameScenes(platform, kAssets);
     platform.scenes().LoadScene(kLoadingSceneName);
-    int frames = 0;
-    for (; frames < 600 && platform.scenes().activeSceneName() == kLoadingSceneName; ++frames)
+    std::vector<float> fills; // as each frame is drawn
+    while (fills.size() < 600 && platform.scenes().activeSceneName() == kLoadingSceneName) {
         platform.scenes().Frame(1.0f / 60.0f);
+        if (platform.scenes().activeSceneName() != kLoadingSceneName) break; // the shop is drawn instead
+        const auto* bar = platform.scenes().activeScene()->FindObjectOfType<Velmora::UI::LoadingBar>();
+        fills.push_back(bar->fillImage->fillAmount());
+    }
     EXPECT_EQ(platform.scenes().activeSceneName(), kCoffeeShopSceneName);
-    EXPECT_GE(frames, static_cast<int>(kLoadingScreenMinimumSeconds * 60.0f));
-    EXPECT_LE(frames, static_cast<int>(kLoadingScreenMinimumSeconds * 60.0f) + 4)
-        << "the build takes a frame";
+    const auto minimum = static_cast<std::size_t>(kLoadingScreenMinimumSeconds * 60.0f);
+    EXPECT_GE(fills.size(), minimum);
+    EXPECT_LE(fills.size(), minimum + 4) << "the build takes a few frames";
+    ASSERT_FALSE(fills.empty());
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    EXPECT_EQ(fills.back(), 1.0f);
+    EXPECT_EQ(std::count(fills.begin(), fills.end(), 1.0f), 1) << "full only at the end";
+    EXPECT_TRUE(std::any_of(fills.end() - 4, fills.end() - 1, [](float f) { return f > 0.5f && f < 1.0f; }))
+        << "a build stage done shows";
 }
 
 } // namespace
