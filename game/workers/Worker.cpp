@@ -6,6 +6,7 @@
 
 namespace {
 template <class T> T& Required(const Velmora::Ref<T>& ref, const Worker& worker, const char* field) {
+    if (T* target = ref.Get()) return *target; // the name is only put together for the error
     return Velmora::Managers::RequiredReference(ref, "Worker on '" + worker.gameObject().name + "'", field);
 }
 } // namespace
