@@ -4,6 +4,7 @@
 #include "app/window/Fonts.h"
 #include "app/window/Gl.h"
 #include "app/window/GlPreload.h"
+#include "engine/core/JobSystem.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <stdexcept>
@@ -42,6 +44,16 @@ Window::Window(const WindowOptions& options)
     const std::vector<std::string> before = LoadedSystemLibraries();
     preload_ =
         std::make_unique<GlPreload>(options.glLibraries.empty() ? LikelyGlLibraries() : options.glLibraries);
+    // The fonts, for the one pixel per point nearly every display has, rasterise on a core of their own where
+    // there is one; with two, on this thread while the preload ends (the window needs the GL libraries): a
+    // worker would take a core from the window's set-up and the display server.
+    std::future<std::unique_ptr<UiFonts>> fontsAside;
+    if (Velmora::JobSystem::UsableCores() > 2)
+        fontsAside = std::async(std::launch::async, [] {
+            auto rasterised = std::make_unique<UiFonts>(1.0f);
+            StartupReport::Mark("fonts rasterised");
+            return rasterised;
+        });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -64,10 +76,10 @@ Window::Window(const WindowOptions& options)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // Rasterised while the preload ends, for the one pixel per point nearly every display has: the window
-    // needs the GL libraries, and a worker would take a core from the window's set-up and the display server.
-    fonts_ = std::make_unique<UiFonts>(1.0f);
-    StartupReport::Mark("fonts rasterised");
+    if (!fontsAside.valid()) {
+        fonts_ = std::make_unique<UiFonts>(1.0f);
+        StartupReport::Mark("fonts rasterised");
+    }
     preload_->Wait();
     StartupReport::Mark("GL libraries preloaded");
     // Hidden until its framebuffer is settled: a window given up for another never flashes on screen.
@@ -137,6 +149,7 @@ Window::Window(const WindowOptions& options)
     SDL_GL_GetDrawableSize(window_, &pixelsWide, &tall);
     const float scale =
         pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1.0f;
+    if (fontsAside.valid()) fonts_ = fontsAside.get();
     if (fonts_->scale() != scale) fonts_ = std::make_unique<UiFonts>(scale);
     StartupReport::Mark("window shown");
     IMGUI_CHECKVERSION();
