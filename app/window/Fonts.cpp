@@ -10,9 +10,12 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // About a quarter apart: drawing shrinks glyphs by at most that much. The default comes first.
 constexpr float kSizes[] = {18.0f, 12.0f, 14.0f, 22.0f, 28.0f, 36.0f, 46.0f, 60.0f, 80.0f, 104.0f};
-// Printable ASCII: all the game writes. Half the glyphs of ImGui's default Latin-1 range, so half the
-// start-up work of rasterising them and of the texture that holds them; a character outside shows as '?'.
-constexpr ImWchar kGlyphs[] = {0x0020, 0x007E, 0};
+// Latin-1 in the small sizes, where a notice may quote a path; printable ASCII, all the game writes, in the
+// large ones, which hold most of the pixels: a third of the start-up work of rasterising them and of the
+// texture that holds them. A character outside shows as '?'.
+constexpr ImWchar kLatin1[] = {0x0020, 0x00FF, 0};
+constexpr ImWchar kAscii[] = {0x0020, 0x007E, 0};
+constexpr float kLargestLatin1 = 22.0f;
 
 const UiFonts* inUse = nullptr;
 
@@ -29,8 +32,9 @@ UiFonts::UiFonts(float scale)
         config.FontDataOwnedByAtlas = false; // one copy of the file serves every size
         config.OversampleH = 1;              // rasterised at the drawn size, oversampling buys nothing
         config.PixelSnapH = true;
-        if (ImFont* font = atlas_->AddFontFromMemoryTTF(file_.data(), static_cast<int>(file_.size()),
-                                                        points * scale_, &config, kGlyphs))
+        if (ImFont* font =
+                atlas_->AddFontFromMemoryTTF(file_.data(), static_cast<int>(file_.size()), points * scale_,
+                                             &config, points <= kLargestLatin1 ? kLatin1 : kAscii))
             sizes_.push_back({points, font});
     }
     atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight; // a quarter less texture to upload

@@ -12,7 +12,7 @@ namespace CoffeeShop::Window {
 // (crisp, never upscaled), at `scale` pixels per point. Building it takes tens of milliseconds and needs
 // neither GL nor an ImGui context, so it may run on any thread while no ImGui context exists. The first
 // size (18 points) is ImGui's default font; without the font file the atlas holds ImGui's own font only.
-// Printable ASCII only: all the game writes.
+// Sizes above 22 points hold printable ASCII only (all the game writes), the others Latin-1.
 class UiFonts {
 public:
     explicit UiFonts(float scale);
