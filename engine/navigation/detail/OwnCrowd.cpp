@@ -32,6 +32,7 @@ constexpr float kNearTurn = 1.5f;    // metres (plus its radius) from its next c
 constexpr int kCheckLookahead = 10;  // corridor polygons checked for validity each step
 constexpr float kReplanDelay = 1.0f; // seconds on a path that stops short before asking again
 constexpr float kTopologyPeriod = 0.5f; // seconds between looking for a shorter way round, per agent
+constexpr float kWallsRefresh = 0.5f;   // of its query range moved before an agent looks for walls again
 
 void Zero(float* v) {
     v[0] = v[1] = v[2] = 0.0f;
@@ -370,7 +371,7 @@ private:
         if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
         Extra& x = ExtraOf(i);
         const float range = ag.params.collisionQueryRange;
-        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f) ||
+        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * kWallsRefresh) ||
             (!x.wallsSound && !ag.boundary.isValid(&q, &filter_))) {
             ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, &q, &filter_);
             x.wallsSound = ag.boundary.isValid(&q, &filter_);
