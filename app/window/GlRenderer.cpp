@@ -157,6 +157,27 @@ glm::mat4 LightViewProj(const Box& box, glm::vec3 travel) {
     return glm::ortho(a.x, b.x, a.y, b.y, -b.z - 0.5f, -a.z + 0.5f) * view;
 }
 
+// The texels of a square shadow map of `size` (drawn inside a one-texel border) that `item` may cover, as
+// x0, y0, x1, y1; a texel of margin round it.
+glm::vec4 MapArea(const DrawItem& item, const glm::mat4& lightViewProj, int size) {
+    const glm::vec3 centre(item.model[3]), half = HalfExtent(item.model, item.primitive);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner =
+            centre + half * glm::vec3((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+        const glm::vec2 p(lightViewProj * glm::vec4(corner, 1.0f)); // orthographic: w is 1
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float inner = static_cast<float>(size - 2);
+    lo = glm::floor(1.0f + (lo * 0.5f + 0.5f) * inner) - 1.0f;
+    hi = glm::ceil(1.0f + (hi * 0.5f + 0.5f) * inner) + 1.0f;
+    const glm::vec2 edge(static_cast<float>(size));
+    lo = glm::clamp(lo, glm::vec2(0.0f), edge);
+    hi = glm::clamp(hi, glm::vec2(0.0f), edge);
+    return {lo, hi};
+}
+
 // The six planes of a clip-space volume (-w <= x, y, z <= w), facing in.
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -237,28 +258,32 @@ GlRenderer::GlRenderer(bool gles) {
     }
     glBindVertexArray(0);
 
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // No shadows rather than no picture; no cached map: every caster is drawn each frame.
+    if (!MakeDepthTarget(shadowSize_, shadowTexture_, shadowFbo_)) shadowFbo_ = 0;
+    if (!shadowFbo_ || !MakeDepthTarget(shadowSize_, stillTexture_, stillFbo_)) stillFbo_ = 0;
+}
+
+bool GlRenderer::MakeDepthTarget(int size, unsigned& texture, unsigned& fbo) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) { // no shadows rather than no picture
-        glDeleteFramebuffers(1, &shadowFbo_);
-        shadowFbo_ = 0;
-    }
+    if (!complete) glDeleteFramebuffers(1, &fbo);
+    return complete;
 }
 
 GlRenderer::~GlRenderer() {
@@ -269,8 +294,10 @@ GlRenderer::~GlRenderer() {
             glDeleteVertexArrays(1, &m.vao);
         }
     glDeleteBuffers(1, &instanceVbo_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (const unsigned fbo : {shadowFbo_, stillFbo_})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &shadowTexture_);
+    glDeleteTextures(1, &stillTexture_);
     glDeleteProgram(lit_.id);
     glDeleteProgram(plain_.id);
     glDeleteProgram(depth_.id);
@@ -400,16 +427,45 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
         append(item, false);
 }
 
-void GlRenderer::ShadowPass(const glm::mat4& lightViewProj) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // The border texels stay clear: lookups beyond the map clamp onto them and read as lit.
-    glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
+void GlRenderer::ShadowPass(const glm::mat4& lightViewProj, bool redrawStill) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    // The border texels stay clear: lookups beyond the map clamp onto them and read as lit.
+    auto begin = [this](unsigned fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
+    };
+    if (stillFbo_) {
+        if (redrawStill) {
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+            glViewport(0, 0, shadowSize_, shadowSize_);
+            glEnable(GL_SCISSOR_TEST);
+            const glm::ivec4 area(stillArea_);
+            glScissor(area.x, area.y, area.z - area.x, area.w - area.y);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            // The border texels stay clear.
+            glScissor(std::max(area.x, 1), std::max(area.y, 1),
+                      std::min(area.z, shadowSize_ - 1) - std::max(area.x, 1),
+                      std::min(area.w, shadowSize_ - 1) - std::max(area.y, 1));
+            glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
+            DrawBatches(stillCasters_, shadowMeshes_, false);
+            glDisable(GL_SCISSOR_TEST);
+            ++stillRedraws_;
+        }
+        // Same size and format: a plain copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
+    } else {
+        begin(shadowFbo_);
+    }
     DrawBatches(shadowCasters_, shadowMeshes_, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -468,8 +524,44 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     const glm::vec3 travel = glm::normalize(view.lightDirection);
     const glm::vec2 shiftPerHeight =
         travel.y < -0.05f ? glm::vec2(travel.x, travel.z) / -travel.y : glm::vec2(0.0f);
-    std::vector<const DrawItem*> shadowCasters;
-    for (const DrawItem* item : castersDown) {
+    // Casters holding still cast from a cached map, redrawn only where one joins or leaves that set (all of
+    // it when the light's view changes); the rest are drawn into the live map each frame.
+    const glm::mat4 lightViewProj =
+        casters.empty() ? glm::mat4(1.0f) : LightViewProj(casters, view.lightDirection);
+    const bool redrawAll = lightViewProj != stillLightViewProj_;
+    if (redrawAll) still_.Clear();
+    poses_.clear();
+    for (const DrawItem* item : castersDown)
+        poses_.push_back(StillCasters::PoseKey(static_cast<int>(item->primitive), item->model));
+    still_.Update(poses_, state_);
+    if (!stillFbo_) state_.assign(castersDown.size(), StillCasters::Moving);
+    const float texels = static_cast<float>(shadowSize_);
+    glm::vec4 dirty =
+        redrawAll ? glm::vec4(0.0f, 0.0f, texels, texels) : glm::vec4(texels, texels, 0.0f, 0.0f);
+    auto grow = [&dirty](const glm::vec4& area) {
+        dirty = glm::vec4(glm::min(glm::vec2(dirty), glm::vec2(area)),
+                          glm::max(glm::vec2(dirty.z, dirty.w), glm::vec2(area.z, area.w)));
+    };
+    for (const glm::vec4& area : still_.leftAreas())
+        grow(area);
+    for (std::size_t i = 0; i < castersDown.size(); ++i)
+        if (state_[i] == StillCasters::Joined) {
+            const glm::vec4 area = MapArea(*castersDown[i], lightViewProj, shadowSize_);
+            still_.SetArea(i, area);
+            grow(area);
+        }
+    const bool stillChanged = dirty.x < dirty.z && dirty.y < dirty.w;
+    std::vector<const DrawItem*> shadowCasters, stillCasters;
+    bool anyShadowInView = false;
+    for (std::size_t i = 0; i < castersDown.size(); ++i) {
+        const DrawItem* item = castersDown[i];
+        const bool isStill = state_[i] != StillCasters::Moving;
+        // The cached map holds every still caster, in view or not, so it outlives camera moves.
+        if (isStill && stillChanged) {
+            const glm::vec4 area = MapArea(*item, lightViewProj, shadowSize_);
+            if (area.x < dirty.z && area.z > dirty.x && area.y < dirty.w && area.w > dirty.y)
+                stillCasters.push_back(item);
+        }
         const glm::vec3 centre(item->model[3]), half = HalfExtent(item->model, item->primitive);
         glm::vec3 lo = centre - half, hi = centre + half;
         const glm::vec2 shift = shiftPerHeight * std::max(0.0f, hi.y - low);
@@ -477,7 +569,8 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         lo = glm::min(lo, glm::vec3(lo.x, std::min(lo.y, low), lo.z) + glm::min(reach, glm::vec3(0.0f)));
         hi = glm::max(hi, hi + glm::max(reach, glm::vec3(0.0f)));
         if (!frustum.Sees((lo + hi) * 0.5f, (hi - lo) * 0.5f)) continue;
-        shadowCasters.push_back(item);
+        if (!isStill) shadowCasters.push_back(item);
+        anyShadowInView = true;
         casterBoxes_.push_back({centre - half, centre + half});
     }
     for (const auto& [height, item] : decals) {
@@ -513,11 +606,26 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         for (const auto& [distance, item] : list)
             append(opaque_, *item);
     }
+    const bool shadows = shadowFbo_ != 0 && anyShadowInView;
+    const bool redrawStill = shadows && stillChanged;
+    if (shadows) {
+        stillLightViewProj_ = lightViewProj;
+        stillArea_ = dirty;
+    } else { // the cached map missed this frame's changes: start it over next time
+        still_.Clear();
+        stillLightViewProj_ = glm::mat4(0.0f);
+    }
     shadowCasters_.clear();
-    std::stable_sort(shadowCasters.begin(), shadowCasters.end(),
-                     [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; });
+    stillCasters_.clear();
+    auto byPrimitive = [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; };
+    std::stable_sort(shadowCasters.begin(), shadowCasters.end(), byPrimitive);
     for (const DrawItem* item : shadowCasters)
         append(shadowCasters_, *item);
+    if (redrawStill) {
+        std::stable_sort(stillCasters.begin(), stillCasters.end(), byPrimitive);
+        for (const DrawItem* item : stillCasters)
+            append(stillCasters_, *item);
+    }
     for (const auto& [height, item] : decals) {
         const glm::vec3 centre(item->model[3]), half = HalfExtent(item->model, item->primitive);
         const bool plain = !footprint_.MayShade({centre.x - half.x, centre.z - half.z},
@@ -539,9 +647,7 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    const bool shadows = shadowFbo_ != 0 && !shadowCasters_.empty();
-    const glm::mat4 lightViewProj = shadows ? LightViewProj(casters, view.lightDirection) : glm::mat4(1.0f);
-    if (shadows) ShadowPass(lightViewProj);
+    if (shadows) ShadowPass(lightViewProj, redrawStill);
 
     glViewport(0, 0, width, height);
     const glm::mat4 viewProj = view.projection * view.view;

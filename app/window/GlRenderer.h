@@ -2,6 +2,7 @@
 
 #include "app/window/PrimitiveMesh.h"
 #include "app/window/ShadowFootprint.h"
+#include "app/window/StillCasters.h"
 
 #include <array>
 #include <glm/mat4x4.hpp>
@@ -39,6 +40,8 @@ public:
 
     // Draw calls of the last Draw, shadow pass included.
     int drawCalls() const { return drawCalls_; }
+    // Times the still casters' shadow map has been drawn: once, then again whenever that set changes.
+    int stillShadowRedraws() const { return stillRedraws_; }
 
     // Flat, level items thinner than this (world units) are decals: drawn after the opaque pass, lowest
     // first, pulled towards the eye, so coplanar layers never fight.
@@ -76,19 +79,27 @@ private:
     // With `lit`, each batch picks the lit or plain program; otherwise the bound program draws them all.
     void DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes, bool lit);
     void AppendGrounds(std::vector<const DrawItem*>& grounds);
-    void ShadowPass(const glm::mat4& lightViewProj);
+    void ShadowPass(const glm::mat4& lightViewProj, bool redrawStill);
+    static bool MakeDepthTarget(int size, unsigned& texture, unsigned& fbo);
 
     Program lit_, plain_, depth_;
     Meshes meshes_{}, shadowMeshes_{};
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
+    // The live map (still casters' shadows copied from the cached one, moving casters drawn over them).
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    unsigned stillFbo_ = 0, stillTexture_ = 0;
     int shadowSize_ = 1024;
-    int drawCalls_ = 0;
+    int drawCalls_ = 0, stillRedraws_ = 0;
+    StillCasters still_;
+    glm::mat4 stillLightViewProj_{0.0f};
+    glm::vec4 stillArea_{0.0f}; // texels of the cached map to redraw this frame: x0, y0, x1, y1
+    std::vector<std::uint64_t> poses_;
+    std::vector<StillCasters::State> state_;
     std::vector<Instance> instances_;
     std::vector<std::pair<glm::vec3, glm::vec3>> casterBoxes_;
     ShadowFootprint footprint_;
-    std::vector<Batch> shadowCasters_, opaque_, smalls_, grounds_, decals_, translucent_;
+    std::vector<Batch> stillCasters_, shadowCasters_, opaque_, smalls_, grounds_, decals_, translucent_;
 };
 
 } // namespace CoffeeShop::Window

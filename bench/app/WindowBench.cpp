@@ -72,6 +72,7 @@ void BM_WindowFrame(benchmark::State& state) {
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["drawItems"] = static_cast<double>(items.size());
     state.counters["drawCalls"] = renderer.drawCalls();
+    state.counters["stillShadowRedraws"] = renderer.stillShadowRedraws();
     state.counters["msaa"] = window.samples();
     if (rich) {
         int locked = 0;
@@ -81,6 +82,32 @@ void BM_WindowFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowFrame)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The 3D picture alone, without the UI, of one still moment 300 s into play with every unlock bought, drawn
+// again and again: the renderer's cost with nothing else changing (the simulation does not step).
+void BM_SceneDraw(benchmark::State& state) {
+    BenchShop shop;
+    Window window({"Coffee Shop bench", 1280, 720, true});
+    CoffeeShop::Window::GlRenderer renderer(window.gles());
+    std::vector<CoffeeShop::Window::DrawItem> items;
+    shop.Frame();
+    if (auto* currency = shop.scene().FindObjectOfType<Velmora::Currency::CurrencyManager>())
+        currency->AddCurrency(std::int32_t{1'000'000});
+    shop.Play(300.0);
+    CoffeeShop::Window::SceneView view;
+    CoffeeShop::Window::ViewSetup setup;
+    const double cpuStart = ProcessCpuSeconds();
+    for (auto _ : state) {
+        view.Build(shop.scene(), window.width(), window.height(), 0.0f, setup, items);
+        renderer.Draw(setup, items, window.width(), window.height());
+        (void)window.ReadPixels().size();
+    }
+    state.counters["cpuMsPerFrame"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["drawCalls"] = renderer.drawCalls();
+}
+BENCHMARK(BM_SceneDraw)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first drawn frame: data, scene, window, GL and ImGui.
 void BM_StartupToFirstFrame(benchmark::State& state) {

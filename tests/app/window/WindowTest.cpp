@@ -207,6 +207,70 @@ TEST(WindowTest, ShadowsFallOnTheFloorAndFarFloorStaysLit) {
         EXPECT_NEAR(brightness(far), open, 12) << "beyond the map at " << far.x << ", " << far.z;
 }
 
+// Casters that hold still cast from a cached map. A table that appears shadows the floor the frame it shows,
+// one that goes takes its shadow along at once, and a renderer that has cached draws what a fresh one does.
+TEST(WindowTest, StillShadowsFollowTheStillSetAtOnce) {
+    auto window = CoffeeShop::Testing::OpenTestWindow();
+    if (!window) GTEST_SKIP() << "no video device";
+    GlRenderer renderer(window->gles());
+    window->PollEvents(nullptr);
+    const glm::vec4 cream(0xe6 / 255.0f, 0xd3 / 255.0f, 0xb3 / 255.0f, 1.0f);
+    auto box = [](glm::vec3 centre, glm::vec3 size) {
+        return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
+    };
+    const DrawItem floor{Primitive::Box, box({0, -0.1f, 0}, {60, 0.2f, 60}), cream};
+    // The post stands on a plinth, which is no floor: it looks its shadow up everywhere, ghosts included.
+    const DrawItem plinth{Primitive::Box, box({0, 0.1f, 2.0f}, {3.0f, 0.2f, 3.0f}), cream};
+    const DrawItem post{Primitive::Box, box({0, 1.2f, 2.0f}, {0.6f, 2.0f, 0.6f}), cream};
+    const DrawItem table{Primitive::Box, box({-3.0f, 1.0f, 3.0f}, {0.6f, 2.0f, 0.6f}), cream};
+    const ViewSetup view = GameView(*window, 0.0f);
+    const glm::mat4 viewProj = view.projection * view.view;
+    std::vector<unsigned char> pixels;
+    auto brightness = [&](glm::vec3 at) {
+        const glm::vec4 clip = viewProj * glm::vec4(at, 1.0f);
+        const int x = int((clip.x / clip.w * 0.5f + 0.5f) * float(window->width()));
+        const int y = int((0.5f - clip.y / clip.w * 0.5f) * float(window->height()));
+        const std::size_t i = (std::size_t(y) * std::size_t(window->width()) + std::size_t(x)) * 4;
+        return int(pixels[i]) + pixels[i + 1] + pixels[i + 2];
+    };
+    int frame = 0;
+    // A swaying box keeps some caster moving throughout; two far masts hold the light's view still, so only
+    // the changed part of the cached map is redrawn.
+    auto draw = [&](std::vector<DrawItem> items) {
+        items.push_back(
+            {Primitive::Box, box({2.0f + 0.01f * float(frame++), 0.5f, 4.0f}, glm::vec3(0.5f)), cream});
+        items.push_back({Primitive::Box, box({-8.0f, 1.5f, -3.0f}, {0.4f, 3.0f, 0.4f}), cream});
+        items.push_back({Primitive::Box, box({8.0f, 1.5f, 9.0f}, {0.4f, 3.0f, 0.4f}), cream});
+        renderer.Draw(view, items, window->width(), window->height());
+        pixels = window->ReadPixels();
+        GlRenderer fresh(window->gles());
+        fresh.Draw(view, items, window->width(), window->height());
+        const auto expected = window->ReadPixels();
+        int differing = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            differing += std::abs(int(pixels[i]) - int(expected[i])) > 2;
+        return differing;
+    };
+    // The shadows lie about 0.5 units per unit of height towards -x and -z of each post.
+    const glm::vec3 postShadow(-0.6f, 0.2f, 1.4f), tableShadow(-3.6f, 0.0f, 2.4f), open(1.0f, 0.2f, 2.5f);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(draw({floor, plinth, post}), 0) << "frame " << i;
+    const int redraws = renderer.stillShadowRedraws();
+    EXPECT_GE(redraws, 1) << "the post settled into the cached map";
+    EXPECT_LT(brightness(postShadow), brightness(open) * 3 / 4);
+
+    EXPECT_EQ(draw({floor, plinth, post, table}), 0) << "the frame the table shows";
+    EXPECT_LT(brightness(tableShadow), brightness(open) * 3 / 4) << "the new table's shadow shows at once";
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(draw({floor, plinth, post, table}), 0) << "while the table settles, frame " << i;
+    EXPECT_GT(renderer.stillShadowRedraws(), redraws) << "the table joined the cached map";
+    EXPECT_LT(brightness(tableShadow), brightness(open) * 3 / 4);
+
+    EXPECT_EQ(draw({floor, plinth, table}), 0) << "the frame the post goes";
+    EXPECT_NEAR(brightness(postShadow), brightness(open), 12) << "its shadow went with it";
+    EXPECT_LT(brightness(tableShadow), brightness(open) * 3 / 4);
+}
+
 // F12's names: the time, then a number while the name is taken, so no screenshot overwrites another.
 TEST(WindowTest, ScreenshotNamesNeverRepeat) {
     const auto folder = std::filesystem::temp_directory_path() / ("shots-" + std::to_string(getpid()));
