@@ -100,10 +100,14 @@ void Transform::MarkSubtreeChanged() {
 // keeping it changes no result; parents first, so that a clean node never has a dirty parent.
 void Transform::RefreshPose() const {
     if (parent_ && parent_->poseDirty_) parent_->RefreshPose();
-    position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    // One walk up the chain for both: the position as TransformPoint works it out, the rotation composed.
+    glm::vec3 p = localPosition_;
     glm::quat r = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_)
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
         r = t->localRotation_ * r;
+    }
+    position_ = p;
     rotation_ = r;
     lossyScale_ = parent_ ? parent_->lossyScale_ * localScale_ : localScale_;
     poseDirty_ = false;
@@ -155,15 +159,15 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return p;
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    // A zero scale cannot be undone level by level; the matrix inverse handles what can be.
-    for (const Transform* t = this; t; t = t->parent_)
-        if (t->localScale_.x == 0.0f || t->localScale_.y == 0.0f || t->localScale_.z == 0.0f)
-            return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    // A zero scale cannot be undone level by level, nor a chain deeper than this walk keeps: the matrix
+    // inverse handles what can be.
     const Transform* chain[64];
     int depth = 0;
-    for (const Transform* t = this; t && depth < 64; t = t->parent_)
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (depth == 64 || t->localScale_.x == 0.0f || t->localScale_.y == 0.0f || t->localScale_.z == 0.0f)
+            return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
         chain[depth++] = t;
-    if (depth == 64) return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    }
     glm::vec3 p = world;
     for (int i = depth - 1; i >= 0; --i) {
         const Transform* t = chain[i];
