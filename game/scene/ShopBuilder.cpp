@@ -54,6 +54,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <vector>
 
 using Velmora::GameObject;
 using Velmora::PrimitiveType;
@@ -145,9 +146,20 @@ void ShopBuilder::Build() {
     BuildShopStaff(scene_, data_.staff);
     AddHud();
     AddStartScreen();
-    // One message at a time: the banner waits until the welcome is collected.
-    startScreen_->GetComponent<YieldToPanels>()->panels.emplace_back(
-        &BuildTimeAway(scene_, tuning_.offline, tuning_.billsPerProduct));
+    // One message at a time: the banner, and the panel of an office the player starts in, wait until the
+    // welcome is collected.
+    GameObject& welcome = BuildTimeAway(scene_, tuning_.offline, tuning_.billsPerProduct);
+    startScreen_->GetComponent<YieldToPanels>()->panels.emplace_back(&welcome);
+    std::vector<Velmora::Component*> offices;
+    for (auto* office : scene_.FindObjectsOfType<OfficeHRUI>(true))
+        offices.push_back(office);
+    for (auto* office : scene_.FindObjectsOfType<OfficeUpgradeUI>(true))
+        offices.push_back(office);
+    for (Velmora::Component* office : offices) {
+        auto& yield = office->gameObject().AddComponent<YieldToPanels>();
+        yield.canvas = office->GetComponent<Velmora::Canvas>();
+        yield.panels.emplace_back(&welcome);
+    }
     AddSaving(); // last: its load runs when it wakes, and every saveable entity exists by then
 }
 

@@ -85,7 +85,8 @@ void BuildShopMenus(Velmora::Scene& scene, const std::vector<GameObject*>& panel
     Velmora::Button& openSettings = menuButton("Settings", -102.0f, kButton);
     Velmora::Button& quit = menuButton("Quit", -180.0f, kButton);
 
-    GameObject& settingsPanel = Panel(scene, "SettingsPanel", top, {620.0f, 500.0f}, "Settings", -30.0f);
+    // Low enough to leave the Paused title above it clear.
+    GameObject& settingsPanel = Panel(scene, "SettingsPanel", top, {620.0f, 500.0f}, "Settings", -45.0f);
     auto& settings = root.AddComponent<SettingsPanel>(); // on the root: a hidden panel never wakes
     GameObject& sound = Row(scene, settingsPanel, 0, "Sound");
     settings.soundDown = &Small(scene, sound, "Down", -200.0f, "-");

@@ -8,6 +8,7 @@
 #include "game/away/OfflineEarnings.h"
 #include "game/away/ShopClock.h"
 #include "game/away/WelcomeBack.h"
+#include "game/progression/OfficeUpgradeUI.h"
 #include "game/progression/StaffManager.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "support/SceneFixture.h"
@@ -113,6 +114,11 @@ TEST_F(TimeAwayScene, ReturningPlayerCollectsWhatTheStaffEarnedOnce) {
     ASSERT_TRUE(offer().IsOffering());
     EXPECT_TRUE(offer().panel->activeSelf());
     EXPECT_FALSE(BannerShows()) << "one message at a time, from the first frame on";
+    const Velmora::Canvas& office =
+        *scene().FindObjectOfType<OfficeUpgradeUI>(true)->GetComponent<Velmora::Canvas>();
+    office.gameObject().SetActive(true); // the player came back standing in it
+    Play(0.1f, false);
+    EXPECT_FALSE(office.enabled()) << "the office waits for the welcome too";
     const std::int32_t before = Balance();
     const std::int32_t earned = offer().offer();
     EXPECT_GT(earned, 0);
@@ -120,6 +126,9 @@ TEST_F(TimeAwayScene, ReturningPlayerCollectsWhatTheStaffEarnedOnce) {
     EXPECT_EQ(Balance(), before + earned);
     EXPECT_FALSE(offer().panel->activeSelf());
     EXPECT_FALSE(offer().IsOffering());
+    Play(0.1f, false);
+    EXPECT_TRUE(office.enabled());
+    office.gameObject().SetActive(false);
     Play(0.1f, false);
     EXPECT_TRUE(BannerShows()) << "then the banner, until the player moves";
 
