@@ -217,9 +217,6 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         }
         windowOptions.glLibraries = SplitLines(platform.preferences().GetString(kGlLibrariesKey));
         window = std::make_unique<Window::Window>(windowOptions);
-        if (const std::string loaded = JoinLines(window->glLibraries());
-            !loaded.empty() && loaded != platform.preferences().GetString(kGlLibrariesKey))
-            platform.preferences().SetString(kGlLibrariesKey, loaded);
     } catch (const std::exception& e) {
         Velmora::Log::Error(e.what());
         return 2;
@@ -231,6 +228,11 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         if (renderer) return;
         renderer.emplace(window->gles());
         StartupReport::Mark("3D shaders");
+    };
+    auto rememberGlLibraries = [&] {
+        if (const std::string loaded = JoinLines(window->ListGlLibraries());
+            !loaded.empty() && loaded != platform.preferences().GetString(kGlLibrariesKey))
+            platform.preferences().SetString(kGlLibrariesKey, loaded);
     };
     Window::SceneView sceneView;
     EventRouter router(platform, *window);
@@ -272,6 +274,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         // Two frames: the first lets ImGui lay its windows out.
         for (int i = 0; i < 2; ++i)
             render(*scene, 0.0f);
+        rememberGlLibraries();
         const bool ok = Screenshot(*window, *options.screenshot);
         platform.ReportPause(true);
         return ok ? 0 : 1;
@@ -322,6 +325,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         shown = true;
         if (first) {
             StartupReport::Mark("first frame shown");
+            rememberGlLibraries();
             if (options.quitAfterFirstFrame) {
                 StartupReport::Print();
                 break;

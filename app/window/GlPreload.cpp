@@ -70,6 +70,18 @@ std::vector<std::string> LoadedSystemLibraries() {
     return std::move(found.names);
 }
 
+std::vector<std::string> LoadedLibraryNames() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
 std::vector<std::string> LikelyGlLibraries() {
     std::string folder;
     dl_iterate_phdr(

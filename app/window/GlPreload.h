@@ -11,6 +11,8 @@ namespace CoffeeShop::Window {
 // system installed are listed: root-owned regular files that nobody else may write, in folders that nobody
 // else may write either.
 std::vector<std::string> LoadedSystemLibraries();
+// The names of every shared object loaded now, unchecked: cheap enough to take before a preload starts.
+std::vector<std::string> LoadedLibraryNames();
 
 // For a first start, with no list from an earlier one: what a Mesa system's GL stack loads for a window, next
 // to the GL dispatch library this program links (glvnd's GL library, Mesa's GLX vendor library and its DRI

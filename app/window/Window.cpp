@@ -41,7 +41,7 @@ Window::Window(const WindowOptions& options)
     // load at a time.
     if (SDL_Init(SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
-    const std::vector<std::string> before = LoadedSystemLibraries();
+    loadedBefore_ = LoadedLibraryNames();
     preload_ =
         std::make_unique<GlPreload>(options.glLibraries.empty() ? LikelyGlLibraries() : options.glLibraries);
     // The fonts, for the one pixel per point nearly every display has, rasterise on a core of their own where
@@ -135,9 +135,6 @@ Window::Window(const WindowOptions& options)
         SDL_Quit();
         throw std::runtime_error(error);
     }
-    for (std::string& name : LoadedSystemLibraries())
-        if (std::find(before.begin(), before.end(), name) == before.end())
-            glLibraries_.push_back(std::move(name));
     if (!options.hidden) SDL_ShowWindow(window_);
     if (options.playerWindow) SDL_SetWindowMinimumSize(window_, Placement::kMinWidth, Placement::kMinHeight);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
@@ -163,6 +160,14 @@ Window::Window(const WindowOptions& options)
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     StartupReport::Mark("ImGui");
+}
+
+std::vector<std::string> Window::ListGlLibraries() const {
+    std::vector<std::string> loaded;
+    for (std::string& name : LoadedSystemLibraries())
+        if (std::find(loadedBefore_.begin(), loadedBefore_.end(), name) == loadedBefore_.end())
+            loaded.push_back(std::move(name));
+    return loaded;
 }
 
 Window::~Window() {

@@ -26,7 +26,7 @@ struct WindowOptions {
     bool msaaOnSoftware = false;        // keep MSAA on a software renderer too (screenshots)
     bool playerWindow = false;          // at least Placement's minimum size
     std::optional<Placement> placement; // where it stood last time, fitted to today's displays
-    // Loaded on a worker while SDL sets up video: glLibraries() of an earlier start on this machine (when
+    // Loaded on a worker while SDL sets up video: ListGlLibraries() of an earlier start on this machine (when
     // empty, LikelyGlLibraries()).
     std::vector<std::string> glLibraries;
 };
@@ -60,9 +60,11 @@ public:
     bool IsUiAt(float x, float y) const;
     bool WantsKeyboard() const;
     void SetTitle(const std::string& title);
-    // The system libraries loading GL brought in (the driver and what it needs), in load order: the next
-    // start's WindowOptions::glLibraries. Empty when they were loaded before this window.
-    const std::vector<std::string>& glLibraries() const { return glLibraries_; }
+    // The system libraries loaded since this window began opening (GL's: the driver and what it needs), in
+    // load order: the next start's WindowOptions::glLibraries. Empty when they were loaded before this
+    // window. Ask once the first frame shows, before other work loads more (the sound); it takes about a
+    // millisecond.
+    std::vector<std::string> ListGlLibraries() const;
     // Where the window stands now (screen points), to be restored next time.
     Placement placement() const;
 
@@ -71,8 +73,8 @@ public:
 
 private:
     std::unique_ptr<GlPreload> preload_;
-    std::vector<std::string> glLibraries_;
-    std::unique_ptr<UiFonts> fonts_; // outlives the ImGui context made on its atlas
+    std::vector<std::string> loadedBefore_; // names, unchecked
+    std::unique_ptr<UiFonts> fonts_;        // outlives the ImGui context made on its atlas
     // The finger ImGui follows, in window points.
     struct Touch {
         long long finger = 0;
