@@ -196,6 +196,9 @@ struct Frustum {
     }
 };
 
+// World units by which ground pieces overlap: about half a pixel at the game's camera distance.
+constexpr float kPieceOverlap = 0.01f;
+
 // Level boxes thin enough to be walked on (floors, lawns): their tops are cut where shadows can fall.
 constexpr float kFlatGround = 0.5f;
 bool IsFlatGround(const DrawItem& item, const glm::vec3& half) {
@@ -344,8 +347,9 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
             continue;
         }
         const glm::mat4& m = g->model;
-        auto add = [&](float u0, float u1, float v0, float v1) {
-            if (u1 <= u0 || v1 <= v0) return;
+        // A piece is hidden under a higher ground, plain, or shaded (looks its shadow up).
+        enum Kind : char { Hidden, Plain, Shaded };
+        auto kindOf = [&](float u0, float u1, float v0, float v1) {
             glm::vec2 lo(1e30f), hi(-1e30f);
             for (const float u : {u0, u1})
                 for (const float v : {v0, v1}) {
@@ -354,9 +358,23 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
                     hi = glm::max(hi, glm::vec2(p.x, p.z));
                 }
             for (const auto& [cmin, cmax] : covers)
-                if (lo.x >= cmin.x && lo.y >= cmin.y && hi.x <= cmax.x && hi.y <= cmax.y) return;
-            (footprint_.MayShade(lo, hi) ? shaded : plain)
-                .push_back({Primitive::Plane, TopPiece(m, u0, u1, v0, v1), g->color});
+                if (lo.x >= cmin.x && lo.y >= cmin.y && hi.x <= cmax.x && hi.y <= cmax.y) return Hidden;
+            return footprint_.MayShade(lo, hi) ? Shaded : Plain;
+        };
+        // Pieces overlap by a hair, as their corners meet others' edges midway (where rounding would leave
+        // pinholes); the overlap has one colour either side.
+        const float hairU = kPieceOverlap / std::max(glm::length(glm::vec3(m[0])), 1e-6f);
+        const float hairV = kPieceOverlap / std::max(glm::length(glm::vec3(m[2])), 1e-6f);
+        auto emit = [&](float u0, float u1, float v0, float v1, Kind kind) {
+            if (kind == Hidden) return;
+            (kind == Shaded ? shaded : plain)
+                .push_back({Primitive::Plane,
+                            TopPiece(m, std::max(u0 - hairU, -0.5f), std::min(u1 + hairU, 0.5f),
+                                     std::max(v0 - hairV, -0.5f), std::min(v1 + hairV, 0.5f)),
+                            g->color});
+        };
+        auto add = [&](float u0, float u1, float v0, float v1) {
+            if (u1 > u0 && v1 > v0) emit(u0, u1, v0, v1, kindOf(u0, u1, v0, v1));
         };
         // The footprints' rectangle in the box's own units: pieces around it are lit throughout.
         float a0 = 0.5f, a1 = -0.5f, b0 = 0.5f, b1 = -0.5f;
@@ -384,17 +402,42 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
             add(a1, 0.5f, -0.5f, 0.5f);
             add(a0, a1, -0.5f, b0);
             add(a0, a1, b1, 0.5f);
-            // Tiles of about kGroundTile world units, merged along each row while their kind holds.
+            // Tiles of about kGroundTile world units, merged into rectangles of one kind: runs along each
+            // row, then equal runs down the rows. Fewer edges: a software renderer shades the blocks an edge
+            // crosses once for each side.
             const float du = kGroundTile / std::max(glm::length(glm::vec3(m[0])), 1e-6f);
             const float dv = kGroundTile / std::max(glm::length(glm::vec3(m[2])), 1e-6f);
             const int nu = std::clamp(static_cast<int>(std::ceil((a1 - a0) / du)), 1, 256);
             const int nv = std::clamp(static_cast<int>(std::ceil((b1 - b0) / dv)), 1, 256);
-            for (int j = 0; j < nv; ++j) {
-                const float v0 = b0 + (b1 - b0) * static_cast<float>(j) / static_cast<float>(nv);
-                const float v1 = b0 + (b1 - b0) * static_cast<float>(j + 1) / static_cast<float>(nv);
-                for (int i = 0; i < nu; ++i)
-                    add(a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(nu),
-                        a0 + (a1 - a0) * static_cast<float>(i + 1) / static_cast<float>(nu), v0, v1);
+            auto uAt = [&](int i) { return a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(nu); };
+            auto vAt = [&](int j) { return b0 + (b1 - b0) * static_cast<float>(j) / static_cast<float>(nv); };
+            struct Run {
+                int i0, i1, j0;
+                Kind kind;
+            };
+            std::vector<Run> open, next;
+            std::vector<Kind> row(static_cast<std::size_t>(nu));
+            for (int j = 0; j <= nv; ++j) {
+                next.clear();
+                for (int i = 0; j < nv && i < nu; ++i)
+                    row[static_cast<std::size_t>(i)] = kindOf(uAt(i), uAt(i + 1), vAt(j), vAt(j + 1));
+                for (int i = 0; j < nv && i < nu;) {
+                    const Kind kind = row[static_cast<std::size_t>(i)];
+                    int end = i + 1;
+                    while (end < nu && row[static_cast<std::size_t>(end)] == kind)
+                        ++end;
+                    Run run{i, end, j, kind};
+                    for (Run& o : open)
+                        if (o.i0 == i && o.i1 == end && o.kind == kind) {
+                            run.j0 = o.j0;
+                            o.kind = Hidden; // carried on
+                        }
+                    next.push_back(run);
+                    i = end;
+                }
+                for (const Run& o : open)
+                    emit(uAt(o.i0), uAt(o.i1), vAt(o.j0), vAt(j), o.kind);
+                open.swap(next);
             }
         }
         // The four sides, as planes facing out.
