@@ -95,11 +95,14 @@ void AddCapsule(const glm::mat4& world, glm::vec3 size, glm::vec4 color, std::ve
     const float cap = std::min(radius, size.y * 0.5f);
     const float tube = size.y - 2.0f * cap;
     if (tube > 1e-4f) items.push_back({Primitive::Tube, glm::scale(world, {size.x, tube, size.z}), color});
-    for (float side : {-1.0f, 1.0f})
-        items.push_back({ends,
-                         glm::scale(glm::translate(world, {0.0f, side * (size.y * 0.5f - cap), 0.0f}),
-                                    {size.x, 2.0f * cap, size.z}),
-                         color});
+    // Sphere ends are drawn as domes facing out: the halves inside the tube are never seen.
+    const bool domes = ends == Primitive::Sphere;
+    for (float side : {-1.0f, 1.0f}) {
+        glm::mat4 end = glm::translate(world, {0.0f, side * (size.y * 0.5f - cap), 0.0f});
+        if (domes && side < 0.0f) end = glm::rotate(end, glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+        items.push_back(
+            {domes ? Primitive::Dome : ends, glm::scale(end, {size.x, 2.0f * cap, size.z}), color});
+    }
 }
 
 float SitDrop(const Velmora::Renderer& body) {

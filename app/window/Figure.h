@@ -11,7 +11,8 @@ class Renderer;
 
 namespace CoffeeShop::Window {
 
-// A capsule of `size` whose round ends stay round under any scale: a tube and two end spheres.
+// A capsule of `size` whose round ends stay round under any scale: a tube and two round ends (domes for
+// Sphere ends).
 void AddCapsule(const glm::mat4& world, glm::vec3 size, glm::vec4 color, std::vector<DrawItem>& items,
                 Primitive ends = Primitive::Sphere);
 

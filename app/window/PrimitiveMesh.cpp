@@ -78,14 +78,20 @@ std::vector<Vertex> BuildPrimitive(Primitive primitive, MeshDetail detail) {
     // Low-poly on purpose: software renderers pay per vertex, and figures are made of many round parts.
     const bool full = detail == MeshDetail::Full;
     const int seg = full ? 16 : 8;
+    // Spheres, domes and tubes share their cut, so a capsule's seams meet; heads and trunks are a few dozen
+    // pixels across at the game's camera.
+    constexpr int kRoundSegments = 10;
     switch (primitive) {
     case Primitive::Box:
         Box(out);
         break;
     case Primitive::Sphere: {
-        Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, full ? 6 : 4), full ? 12 : 8);
+        Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, full ? 6 : 4), full ? kRoundSegments : 8);
         break;
     }
+    case Primitive::Dome: // a capsule's end: its lower half would be hidden in the tube
+        Lathe(out, Arc(0.0f, 0.5f, 0.0f, 90.0f, full ? 3 : 2), full ? kRoundSegments : 8);
+        break;
     case Primitive::Cylinder:
         Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
         Disc(out, 0.5f, 0.5f, true, seg);
@@ -95,7 +101,7 @@ std::vector<Vertex> BuildPrimitive(Primitive primitive, MeshDetail detail) {
         Lathe(out, Arc(0.0f, 0.5f, -90.0f, 90.0f, full ? 3 : 3), full ? 6 : 5);
         break;
     case Primitive::Tube: // matches the sphere, whose halves end it in a capsule
-        Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, full ? 12 : 8);
+        Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, full ? kRoundSegments : 8);
         break;
     case Primitive::Capsule: {
         auto profile = Arc(-0.25f, 0.25f, -90.0f, 0.0f, full ? 6 : 3);

@@ -12,8 +12,8 @@ struct Vertex {
 };
 
 // The engine's shapes, then the front end's own (Tube: a cylinder without end discs; Ball: a coarse sphere
-// for small parts).
-enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Tube, Ball, Count };
+// for small parts; Dome: the sphere's upper half, open at its rim, y from 0 to 0.5).
+enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Tube, Ball, Dome, Count };
 
 // How finely round shapes are cut: Shadow for the shadow map, where a blurred outline hides the facets.
 enum class MeshDetail { Full, Shadow };

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace CoffeeShop::Window;
@@ -67,10 +68,10 @@ TEST(FigureTest, SittingPutsTheThighsForward) {
 TEST(FigureTest, CapsuleEndsStayRoundUnderAStretch) {
     std::vector<DrawItem> items;
     AddCapsule(glm::mat4(1.0f), {0.4f, 2.0f, 0.4f}, glm::vec4(1.0f), items);
-    ASSERT_EQ(items.size(), 3u); // a tube and two end spheres
+    ASSERT_EQ(items.size(), 3u); // a tube and two end domes, the lower one upside down
     for (const DrawItem& end : {items[1], items[2]}) {
         EXPECT_FLOAT_EQ(end.model[0][0], 0.4f);
-        EXPECT_FLOAT_EQ(end.model[1][1], 0.4f);
+        EXPECT_FLOAT_EQ(std::abs(end.model[1][1]), 0.4f);
         EXPECT_NEAR(std::abs(end.model[3].y), 0.8f, 1e-5f);
     }
 }
