@@ -72,8 +72,34 @@ float Animator::GetFloat(int hash) const {
 
 void Animator::SetFloat(int hash, float value) {
     Parameter& p = Slot(hash, AnimatorParameterType::Float);
-    Set(p.value, value);
+    SetFloatValue(hash, p, value);
     p.velocity = 0.0f;
+}
+
+void Animator::SetFloatValue(int hash, Parameter& p, float value) {
+    // Conditions read a float only through Greater and Less; a bool or trigger set as a float is read as a
+    // flag, so any change to one counts.
+    if (!(p.value == value) &&
+        (p.type != AnimatorParameterType::Float || CrossesThreshold(hash, p.value, value)))
+        ++changes_;
+    p.value = value;
+}
+
+bool Animator::CrossesThreshold(int hash, float from, float to) {
+    if (!controller_) return true;
+    const RuntimeAnimatorController& machine = controller_->machine();
+    if (thresholdsOf_ != &machine) {
+        thresholds_.clear();
+        for (const AnimatorTransition& t : machine.transitions)
+            for (const AnimatorCondition& c : t.conditions)
+                if (c.mode == AnimatorCondition::Mode::Greater || c.mode == AnimatorCondition::Mode::Less)
+                    thresholds_.push_back({c.parameterHash, c.threshold});
+        thresholdsOf_ = &machine;
+    }
+    for (const Threshold& t : thresholds_)
+        if (t.hash == hash && ((from > t.value) != (to > t.value) || (from < t.value) != (to < t.value)))
+            return true;
+    return false;
 }
 
 void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) {
@@ -96,7 +122,7 @@ void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) 
         next = value;
         p.velocity = 0.0f;
     }
-    Set(p.value, next);
+    SetFloatValue(hash, p, next);
 }
 
 bool Animator::GetBool(int hash) const {

@@ -92,6 +92,10 @@ private:
         if (!(slot == value)) ++changes_;
         slot = value;
     }
+    // A float parameter wakes a quiet machine only when it crosses a threshold that a condition compares it
+    // with: walkers' damped speeds change every frame and would otherwise keep every machine checking.
+    void SetFloatValue(int hash, Parameter& parameter, float value);
+    bool CrossesThreshold(int hash, float from, float to);
 
     AnimatorControllerPtr controller_;
     // A character has a handful of parameters, read several times a frame: a short list beats hashing.
@@ -103,6 +107,13 @@ private:
     std::uint64_t changes_ = 0;
     std::uint64_t quietAt_ = ~std::uint64_t{0};
     const RuntimeAnimatorController* quietMachine_ = nullptr;
+    // Every Greater and Less condition of the machine's transitions (the machine is read-only once shared).
+    struct Threshold {
+        int hash;
+        float value;
+    };
+    std::vector<Threshold> thresholds_;
+    const RuntimeAnimatorController* thresholdsOf_ = nullptr;
 };
 
 } // namespace Velmora

@@ -82,12 +82,21 @@ TEST_F(AnimatorTest, QuietMachineStillSeesSlowChangesAndANewController) {
     int frames = 0;
     while (a.currentStateName() == "Idle" && frames < 120) {
         a.SetFloat(Animator::StringToHash("forward"), 0.3f, 0.5f, 1.0f / 60.0f);
+        const bool over = a.GetFloat("forward") > 0.1f;
         Frames(1);
         ++frames;
+        ASSERT_EQ(a.currentStateName(), over ? "Walk" : "Idle") << "in the frame it crosses, not later";
     }
     EXPECT_EQ(a.currentStateName(), "Walk");
     EXPECT_GT(frames, 1) << "it crossed the threshold over several frames";
-    EXPECT_GT(a.GetFloat("forward"), 0.1f);
+
+    // A bool set through the float setter is read as a flag: any change counts, with no threshold to cross.
+    a.SetFloat("forward", 0.0f);
+    Frames(1);
+    ASSERT_EQ(a.currentStateName(), "Idle");
+    a.SetFloat("sitting", 1.0f);
+    Frames(1);
+    EXPECT_EQ(a.currentStateName(), "Sit");
 
     Frames(30);
     a.SetController(AnimatorPresets::Worker());
