@@ -41,11 +41,14 @@ glm::vec3 Swing(float angle) {
 }
 
 void Limb(const glm::mat4& space, glm::vec3 from, float angle, float length, float width, glm::vec4 color,
-          std::vector<DrawItem>& items, glm::vec3* end = nullptr) {
+          std::vector<DrawItem>& items, glm::vec3* end = nullptr, bool tipEnclosed = false) {
     const glm::vec3 dir = Swing(angle);
     glm::mat4 m = glm::translate(space, from + dir * (length * 0.5f));
     m = glm::rotate(m, -angle, glm::vec3(1.0f, 0.0f, 0.0f));
     AddCapsule(m, {width, length + width * 0.5f, width}, color, items, Primitive::Ball);
+    // A tip a bigger part encloses (an arm's in the hand) goes: the capsule's ends come last, the tip's
+    // (towards -y) first.
+    if (tipEnclosed) items.erase(items.end() - 2);
     if (end) *end = from + dir * length;
 }
 
@@ -158,7 +161,7 @@ void AddFigure(const Velmora::Renderer& body, const Velmora::Animator* animator,
         if (sitting) a = glm::radians(35.0f);
         glm::vec3 hand;
         Limb(space, {side * (0.5f * w + 0.3f * armWidth), shoulder, 0.0f}, a, arm, armWidth, shirt, items,
-             &hand);
+             &hand, true);
         items.push_back(
             {Primitive::Ball, glm::scale(glm::translate(space, hand), glm::vec3(armWidth * 1.15f)), kSkin});
     }
