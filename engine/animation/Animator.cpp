@@ -3,6 +3,7 @@
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -92,7 +93,10 @@ bool Animator::CrossesThreshold(int hash, float from, float to) {
         thresholds_.clear();
         for (const AnimatorTransition& t : machine.transitions)
             for (const AnimatorCondition& c : t.conditions)
-                if (c.mode == AnimatorCondition::Mode::Greater || c.mode == AnimatorCondition::Mode::Less)
+                if ((c.mode == AnimatorCondition::Mode::Greater || c.mode == AnimatorCondition::Mode::Less) &&
+                    std::none_of(thresholds_.begin(), thresholds_.end(), [&](const Threshold& t) {
+                        return t.hash == c.parameterHash && t.value == c.threshold;
+                    }))
                     thresholds_.push_back({c.parameterHash, c.threshold});
         thresholdsOf_ = &machine;
     }
