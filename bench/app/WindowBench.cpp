@@ -43,15 +43,15 @@ void Render(Window& window, CoffeeShop::Window::GlRenderer& renderer, Velmora::S
     CoffeeShop::Ui::DrawUiModel(scene, float(window.width()), float(window.height()),
                                 [&] { CoffeeShop::Ui::DrawJoystick(scene, float(window.height())); });
     window.EndUi();
-    (void)window.ReadPixels().size(); // waits for the frame, as presenting would
 }
 
-// One simulated step plus one drawn frame at 1280x720, 30 s into play; with arg 300, 300 s into play with
-// money enough for the autopilot to buy every unlock on its way.
+// One simulated step plus one drawn and presented frame at 1280x720, 30 s into play; with arg 300, 300 s
+// into play with money enough for the autopilot to buy every unlock on its way.
 void BM_WindowFrame(benchmark::State& state) {
     BenchShop shop;
-    // As a player's window: MSAA unless the renderer is a software one.
-    Window window({"Coffee Shop bench", 1280, 720, true});
+    // As a player's window: shown, so presenting copies to the screen, and MSAA unless the renderer is a
+    // software one. (A hidden window read back instead cost 1 to 4 ms more a frame on 2 cores.)
+    Window window({"Coffee Shop bench", 1280, 720, false});
     CoffeeShop::Window::GlRenderer renderer(window.gles());
     std::vector<CoffeeShop::Window::DrawItem> items;
     const bool rich = state.range(0) >= 300;
@@ -61,10 +61,17 @@ void BM_WindowFrame(benchmark::State& state) {
             currency->AddCurrency(std::int32_t{1'000'000});
     }
     shop.Play(static_cast<double>(state.range(0)));
+    // Two frames first: the shaders' compiling (half a second) stays out of a figure whose first timed
+    // round may be its only one.
+    for (int i = 0; i < 2; ++i) {
+        Render(window, renderer, shop.scene(), items);
+        window.Present();
+    }
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         shop.Frame();
         Render(window, renderer, shop.scene(), items);
+        window.Present();
     }
     // All threads' CPU (the software renderer's included): steadier than wall time on a busy machine.
     state.counters["cpuMsPerFrame"] =
@@ -118,6 +125,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         std::vector<CoffeeShop::Window::DrawItem> items;
         shop.Frame();
         Render(window, renderer, shop.scene(), items);
+        (void)window.ReadPixels().size(); // waits for the frame, as presenting would
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
