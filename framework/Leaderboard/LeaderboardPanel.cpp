@@ -61,8 +61,9 @@ LeaderboardPanel BuildLeaderboardPanel(Scene& scene, Transform& canvas, const Le
     LeaderboardPanel out;
     GameObject& root = UI::Stretch(scene, "Leaderboard", canvas);
 
+    // As tall as the title and the seven rows in view, with a margin under them like the one over the title.
     GameObject& panel = UI::Box(scene, "LeaderboardPanel", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                {0.0f, 0.0f}, {620.0f, 600.0f}, false);
+                                {0.0f, 0.0f}, {620.0f, 550.0f}, false);
     UI::Fill(panel, kPanel);
     GameObject& title = UI::Box(scene, "Title", panel.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f},
                                 {460.0f, 60.0f});
