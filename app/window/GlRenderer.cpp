@@ -529,7 +529,8 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     casterBoxes_.clear();
     const Frustum frustum(view.projection * view.view);
     std::vector<const DrawItem*> castersDown;
-    float low = 1e30f, high = -1e30f; // of the ground and decal tops
+    std::vector<const DrawItem*> bigBoxes; // walls, counters: drawn face by face
+    float low = 1e30f, high = -1e30f;      // of the ground and decal tops
     for (const DrawItem& item : items) {
         const glm::vec3 half = HalfExtent(item.model, item.primitive);
         const bool flat =
@@ -553,9 +554,13 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
                 continue;
             }
             const glm::vec3 centre(item.model[3]);
-            if (frustum.Sees(centre, half))
-                byMesh[static_cast<std::size_t>(item.primitive)].emplace_back(glm::distance(centre, eye),
-                                                                              &item);
+            if (frustum.Sees(centre, half)) {
+                if (item.primitive == Primitive::Box && std::max({half.x, half.y, half.z}) > kFacedBox)
+                    bigBoxes.push_back(&item);
+                else
+                    byMesh[static_cast<std::size_t>(item.primitive)].emplace_back(glm::distance(centre, eye),
+                                                                                  &item);
+            }
             // The whole map stays fitted to every caster, so it does not swim as the camera moves; only
             // those whose shadow may be in view are drawn into it.
             casters.Add(centre, half);
@@ -649,6 +654,29 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
         for (const auto& [distance, item] : list)
             append(opaque_, *item);
     }
+    // A big box's faces turned from the key light take no light a shadow could take away: they skip the
+    // lookup, which over a wall's inner side is a good part of the screen. Faces turned from the eye are left
+    // out (a perspective view only: an orthographic one looks along its axis from anywhere).
+    const bool perspective = view.projection[2][3] != 0.0f;
+    std::vector<DrawItem> litFaces, plainFaces;
+    for (const DrawItem* box : bigBoxes)
+        for (int axis = 0; axis < 3; ++axis)
+            for (const float sign : {-1.0f, 1.0f}) {
+                glm::vec3 n(0.0f), a(0.0f);
+                n[axis] = sign;
+                a[axis == 1 ? 0 : 1] = 1.0f;
+                const glm::vec3 b = glm::cross(a, n);
+                const glm::mat4 face = box->model * glm::mat4(glm::vec4(a, 0.0f), glm::vec4(n, 0.0f),
+                                                              glm::vec4(b, 0.0f), glm::vec4(n * 0.5f, 1.0f));
+                const glm::vec3 normal = glm::normalize(glm::vec3(face[1]));
+                if (perspective && glm::dot(eye - glm::vec3(face[3]), normal) <= 0.0f) continue;
+                (glm::dot(normal, view.lightDirection) >= 0.0f ? plainFaces : litFaces)
+                    .push_back({Primitive::Plane, face, box->color});
+            }
+    for (const DrawItem& face : litFaces)
+        append(opaque_, face);
+    for (const DrawItem& face : plainFaces)
+        append(opaque_, face, true);
     const bool shadows = shadowFbo_ != 0 && anyShadowInView;
     const bool redrawStill = shadows && stillChanged;
     if (shadows) {
