@@ -541,10 +541,14 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
             if (frustum.Sees(glm::vec3(item.model[3]), half)) decals.emplace_back(item.model[3].y, &item);
         } else {
             if (std::max(half.x, half.z) > kGroundReach) {
-                grounds.push_back(&item);
                 if (IsFlatGround(item, half)) {
+                    grounds.push_back(&item);
                     low = std::min(low, item.model[3].y + half.y);
                     high = std::max(high, item.model[3].y + half.y);
+                } else if (item.primitive == Primitive::Box) { // a long wall: casts no shadow either
+                    if (frustum.Sees(glm::vec3(item.model[3]), half)) bigBoxes.push_back(&item);
+                } else {
+                    grounds.push_back(&item);
                 }
                 continue;
             }

@@ -52,7 +52,8 @@ public:
     // Flat grounds are cut into pieces of about this size (world units), each drawn with a shadow lookup
     // only where some caster's shadow may reach it.
     static constexpr float kGroundTile = 1.0f;
-    // Opaque boxes wider than twice this (world units) are drawn face by face (walls, counters).
+    // Opaque boxes wider than twice this (world units) are drawn face by face (counters; walls, which
+    // reach as far as grounds and like them cast no shadow).
     static constexpr float kFacedBox = 1.5f;
     // Opaque items smaller than twice this cast no shadow (the shadow pass pays per vertex).
     static constexpr float kSmallestCaster = 0.06f;
