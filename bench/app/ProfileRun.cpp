@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         const double span = i + 1 < argc ? std::atof(argv[i + 1]) : 4.0;
         const double end = windows.empty() ? 0.0 : windows.back().from + windows.back().span;
         if (!(from >= end) || !(span > 0.0)) {
-            std::fprintf(stderr, "usage: app_profile_run [FROM_MINUTES SPAN_MINUTES]...  (windows in order)\n");
+            std::fprintf(stderr,
+                         "usage: app_profile_run [FROM_MINUTES SPAN_MINUTES]...  (windows in order)\n");
             return 2;
         }
         windows.push_back({from, span});
