@@ -45,22 +45,39 @@ TEST(WindowTest, DrawsLitPrimitivesIntoTheFrame) {
     EXPECT_GT(pixels[centre], pixels[centre + 2]);
 }
 
+// The shop floor's authored colour.
+const glm::vec4 kCream(0xe6 / 255.0f, 0xd3 / 255.0f, 0xb3 / 255.0f, 1.0f);
+
+// The unit primitive scaled to size around a centre.
+glm::mat4 Placed(glm::vec3 centre, glm::vec3 size) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
+}
+
+// Red + green + blue of the pixel a world point lands on.
+int BrightnessAt(const std::vector<unsigned char>& pixels, const Window& window, const glm::mat4& viewProj,
+                 glm::vec3 at) {
+    const glm::vec4 clip = viewProj * glm::vec4(at, 1.0f);
+    const int x = int((clip.x / clip.w * 0.5f + 0.5f) * float(window.width()));
+    const int y = int((0.5f - clip.y / clip.w * 0.5f) * float(window.height()));
+    EXPECT_TRUE(x >= 0 && x < window.width() && y >= 0 && y < window.height()) << at.x << "," << at.z;
+    if (x < 0 || x >= window.width() || y < 0 || y >= window.height()) return 0;
+    const std::size_t i = (std::size_t(y) * std::size_t(window.width()) + std::size_t(x)) * 4;
+    return int(pixels[i]) + pixels[i + 1] + pixels[i + 2];
+}
+
 // The shop's floor and its flat markers as the game builds them: coplanar tops a hundredth apart and equal.
 std::vector<DrawItem> FloorWithMarkers() {
-    const glm::vec4 cream(0xe6 / 255.0f, 0xd3 / 255.0f, 0xb3 / 255.0f, 1.0f);
-    auto box = [](glm::vec3 centre, glm::vec3 size) {
-        return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
-    };
-    std::vector<DrawItem> items{{Primitive::Box, box({0, -0.1f, 0}, {30, 0.2f, 30}), cream}};
+    std::vector<DrawItem> items{{Primitive::Box, Placed({0, -0.1f, 0}, {30, 0.2f, 30}), kCream}};
     for (float x = -8.0f; x <= 8.0f; x += 4.0f)
-        items.push_back({Primitive::Box, box({x, 0.005f, 2.0f}, {2, 0.01f, 2}), {0.95f, 0.9f, 0.8f, 1}});
-    items.push_back({Primitive::Box, box({-2.0f, 0.005f, 2.5f}, {5, 0.01f, 3}), {0.7f, 0.7f, 0.7f, 1}});
+        items.push_back({Primitive::Box, Placed({x, 0.005f, 2.0f}, {2, 0.01f, 2}), {0.95f, 0.9f, 0.8f, 1}});
+    items.push_back({Primitive::Box, Placed({-2.0f, 0.005f, 2.5f}, {5, 0.01f, 3}), {0.7f, 0.7f, 0.7f, 1}});
     items.push_back(
-        {Primitive::Box, box({5.0f, 0.02f, 2.0f}, {1.5f, 0.02f, 1.5f}), {0.25f, 0.55f, 0.95f, 1}});
-    items.push_back({Primitive::Box, box({5.0f, 0.02f, 2.0f}, {1.2f, 0.025f, 1.2f}), {0.85f, 0.92f, 1, 1}});
+        {Primitive::Box, Placed({5.0f, 0.02f, 2.0f}, {1.5f, 0.02f, 1.5f}), {0.25f, 0.55f, 0.95f, 1}});
+    items.push_back(
+        {Primitive::Box, Placed({5.0f, 0.02f, 2.0f}, {1.2f, 0.025f, 1.2f}), {0.85f, 0.92f, 1, 1}});
     // Same height, other triangles: a round marker and a turned mat on the grey area.
     items.push_back(
-        {Primitive::Cylinder, box({-3.0f, 0.005f, 2.5f}, {1.5f, 0.01f, 1.5f}), {0.75f, 0.6f, 0.45f, 1}});
+        {Primitive::Cylinder, Placed({-3.0f, 0.005f, 2.5f}, {1.5f, 0.01f, 1.5f}), {0.75f, 0.6f, 0.45f, 1}});
     items.push_back({Primitive::Box,
                      glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0.005f, 2.5f)),
                                             0.5f, glm::vec3(0, 1, 0)),
@@ -168,28 +185,18 @@ TEST(WindowTest, ShadowsFallOnTheFloorAndFarFloorStaysLit) {
     if (!window) GTEST_SKIP() << "no video device";
     GlRenderer renderer(window->gles());
     window->PollEvents(nullptr);
-    const glm::vec4 cream(0xe6 / 255.0f, 0xd3 / 255.0f, 0xb3 / 255.0f, 1.0f);
-    auto box = [](glm::vec3 centre, glm::vec3 size) {
-        return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
-    };
     // The second, a tall mast right of the view, is out of sight; its shadow is not.
-    const std::vector<DrawItem> items{{Primitive::Box, box({0, -0.1f, 0}, {60, 0.2f, 60}), cream},
-                                      {Primitive::Box, box({0, 1.0f, 2.0f}, {0.6f, 2.0f, 0.6f}), cream},
-                                      {Primitive::Box, box({14.5f, 6.0f, 2.0f}, {0.6f, 12.0f, 0.6f}), cream}};
+    const std::vector<DrawItem> items{
+        {Primitive::Box, Placed({0, -0.1f, 0}, {60, 0.2f, 60}), kCream},
+        {Primitive::Box, Placed({0, 1.0f, 2.0f}, {0.6f, 2.0f, 0.6f}), kCream},
+        {Primitive::Box, Placed({14.5f, 6.0f, 2.0f}, {0.6f, 12.0f, 0.6f}), kCream}};
     const ViewSetup view = GameView(*window, 0.0f);
     renderer.Draw(view, items, window->width(), window->height());
     const auto pixels = window->ReadPixels();
     if (const char* out = std::getenv("VELMORA_TEST_PNG"))
         WritePng(out, pixels, window->width(), window->height());
     const glm::mat4 viewProj = view.projection * view.view;
-    auto brightness = [&](glm::vec3 at) {
-        const glm::vec4 clip = viewProj * glm::vec4(at, 1.0f);
-        const int x = int((clip.x / clip.w * 0.5f + 0.5f) * float(window->width()));
-        const int y = int((0.5f - clip.y / clip.w * 0.5f) * float(window->height()));
-        EXPECT_TRUE(x >= 0 && x < window->width() && y >= 0 && y < window->height()) << at.x << "," << at.z;
-        const std::size_t i = (std::size_t(y) * std::size_t(window->width()) + std::size_t(x)) * 4;
-        return int(pixels[i]) + pixels[i + 1] + pixels[i + 2];
-    };
+    auto brightness = [&](glm::vec3 at) { return BrightnessAt(pixels, *window, viewProj, at); };
     // The light travels along (-0.45, -1, -0.3): the post's shadow lies about 0.5 units per unit of height
     // towards -x and -z.
     const int shadow = brightness({-0.6f, 0.0f, 1.4f});
@@ -214,33 +221,23 @@ TEST(WindowTest, StillShadowsFollowTheStillSetAtOnce) {
     if (!window) GTEST_SKIP() << "no video device";
     GlRenderer renderer(window->gles());
     window->PollEvents(nullptr);
-    const glm::vec4 cream(0xe6 / 255.0f, 0xd3 / 255.0f, 0xb3 / 255.0f, 1.0f);
-    auto box = [](glm::vec3 centre, glm::vec3 size) {
-        return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
-    };
-    const DrawItem floor{Primitive::Box, box({0, -0.1f, 0}, {60, 0.2f, 60}), cream};
+    const DrawItem floor{Primitive::Box, Placed({0, -0.1f, 0}, {60, 0.2f, 60}), kCream};
     // The post stands on a plinth, which is no floor: it looks its shadow up everywhere, ghosts included.
-    const DrawItem plinth{Primitive::Box, box({0, 0.1f, 2.0f}, {3.0f, 0.2f, 3.0f}), cream};
-    const DrawItem post{Primitive::Box, box({0, 1.2f, 2.0f}, {0.6f, 2.0f, 0.6f}), cream};
-    const DrawItem table{Primitive::Box, box({-3.0f, 1.0f, 3.0f}, {0.6f, 2.0f, 0.6f}), cream};
+    const DrawItem plinth{Primitive::Box, Placed({0, 0.1f, 2.0f}, {3.0f, 0.2f, 3.0f}), kCream};
+    const DrawItem post{Primitive::Box, Placed({0, 1.2f, 2.0f}, {0.6f, 2.0f, 0.6f}), kCream};
+    const DrawItem table{Primitive::Box, Placed({-3.0f, 1.0f, 3.0f}, {0.6f, 2.0f, 0.6f}), kCream};
     const ViewSetup view = GameView(*window, 0.0f);
     const glm::mat4 viewProj = view.projection * view.view;
     std::vector<unsigned char> pixels;
-    auto brightness = [&](glm::vec3 at) {
-        const glm::vec4 clip = viewProj * glm::vec4(at, 1.0f);
-        const int x = int((clip.x / clip.w * 0.5f + 0.5f) * float(window->width()));
-        const int y = int((0.5f - clip.y / clip.w * 0.5f) * float(window->height()));
-        const std::size_t i = (std::size_t(y) * std::size_t(window->width()) + std::size_t(x)) * 4;
-        return int(pixels[i]) + pixels[i + 1] + pixels[i + 2];
-    };
+    auto brightness = [&](glm::vec3 at) { return BrightnessAt(pixels, *window, viewProj, at); };
     int frame = 0;
     // A swaying box keeps some caster moving throughout; two far masts hold the light's view still, so only
     // the changed part of the cached map is redrawn.
     auto draw = [&](std::vector<DrawItem> items) {
         items.push_back(
-            {Primitive::Box, box({2.0f + 0.01f * float(frame++), 0.5f, 4.0f}, glm::vec3(0.5f)), cream});
-        items.push_back({Primitive::Box, box({-8.0f, 1.5f, -3.0f}, {0.4f, 3.0f, 0.4f}), cream});
-        items.push_back({Primitive::Box, box({8.0f, 1.5f, 9.0f}, {0.4f, 3.0f, 0.4f}), cream});
+            {Primitive::Box, Placed({2.0f + 0.01f * float(frame++), 0.5f, 4.0f}, glm::vec3(0.5f)), kCream});
+        items.push_back({Primitive::Box, Placed({-8.0f, 1.5f, -3.0f}, {0.4f, 3.0f, 0.4f}), kCream});
+        items.push_back({Primitive::Box, Placed({8.0f, 1.5f, 9.0f}, {0.4f, 3.0f, 0.4f}), kCream});
         renderer.Draw(view, items, window->width(), window->height());
         pixels = window->ReadPixels();
         GlRenderer fresh(window->gles());
