@@ -1,7 +1,6 @@
 #include "app/ui/JoystickView.h"
 
 #include "app/ui/UiModelView.h"
-#include "app/window/GlRenderer.h"
 #include "app/window/Window.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestWindow.h"
+#include "support/UiFrame.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -48,24 +48,10 @@ struct Stage {
     void Hold(int pointer, glm::vec2 at) { stick->OnPointerDown({pointer, at, at, {0.0f, 0.0f}}); }
 };
 
-// Red, green, blue at a screen point (pixels, y up).
-glm::ivec3 Pixel(const Window::Window& window, glm::ivec2 at) {
-    const auto pixels = window.ReadPixels();
-    const std::size_t i = (std::size_t(at.y) * std::size_t(kWidth) + std::size_t(at.x)) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-}
-
 glm::ivec3 Draw(Window::Window& window, Stage& stage, std::optional<int> faintPointer, glm::ivec2 at) {
-    Window::GlRenderer renderer(window.gles());
-    window.PollEvents(nullptr);
-    Window::ViewSetup view{glm::mat4(1.0f), glm::mat4(1.0f)};
-    view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    renderer.Draw(view, {}, kWidth, kHeight);
-    window.BeginUi();
-    Ui::DrawUiModel(stage.scene, float(kWidth), float(kHeight),
-                    [&] { Ui::DrawJoystick(stage.scene, float(kHeight), faintPointer); });
-    window.EndUi();
-    return Pixel(window, at);
+    Testing::DrawUiFrame(window, stage.scene,
+                         [&] { Ui::DrawJoystick(stage.scene, float(kHeight), faintPointer); });
+    return Testing::PixelAt(window, at);
 }
 
 TEST(JoystickView, AnOpenPanelCoversTheHeldStick) {

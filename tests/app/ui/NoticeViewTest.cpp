@@ -3,6 +3,7 @@
 #include "app/window/Window.h"
 #include "engine/ui/Notices.h"
 #include "support/TestWindow.h"
+#include "support/UiFrame.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -15,15 +16,6 @@ using namespace CoffeeShop;
 namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
-
-void Finger(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = 3;
-    e.tfinger.x = x / float(kWidth);
-    e.tfinger.y = y / float(kHeight);
-    SDL_PushEvent(&e);
-}
 
 // A toast or a notice over a panel's button, as F12's toast lies over the pause panel's Resume.
 TEST(NoticeView, AToastLetsAPressThroughToTheButtonUnderItANoticeTakesIt) {
@@ -57,9 +49,9 @@ TEST(NoticeView, AToastLetsAPressThroughToTheButtonUnderItANoticeTakesIt) {
         };
         for (int i = 0; i < 3; ++i) // a box that sizes itself is placed over its first frames
             frame();
-        Finger(SDL_FINGERDOWN, 160, 105);
+        Testing::PushFinger(*window, SDL_FINGERDOWN, 3, 160, 105);
         frame();
-        Finger(SDL_FINGERUP, 160, 105);
+        Testing::PushFinger(*window, SDL_FINGERUP, 3, 160, 105);
         for (int i = 0; i < 3; ++i)
             frame();
         EXPECT_EQ(clicks, c.clicks) << (c.toast ? "toast" : "notice");

@@ -1,6 +1,5 @@
 #include "app/ui/UiModelView.h"
 
-#include "app/window/GlRenderer.h"
 #include "app/window/Window.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestWindow.h"
+#include "support/UiFrame.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -55,16 +55,8 @@ struct Stage {
 
 // The red channel at a screen point (pixels, y up) after one drawn frame over black.
 int RedAt(Window::Window& window, Stage& stage, glm::ivec2 at) {
-    Window::GlRenderer renderer(window.gles());
-    window.PollEvents(nullptr);
-    Window::ViewSetup view{glm::mat4(1.0f), glm::mat4(1.0f)};
-    view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    renderer.Draw(view, {}, kWidth, kHeight);
-    window.BeginUi();
-    Ui::DrawUiModel(stage.scene, float(kWidth), float(kHeight));
-    window.EndUi();
-    const auto pixels = window.ReadPixels();
-    return pixels[(std::size_t(at.y) * std::size_t(kWidth) + std::size_t(at.x)) * 4];
+    Testing::DrawUiFrame(window, stage.scene);
+    return Testing::PixelAt(window, at).r;
 }
 
 // A label fades only where what it draws meets a HUD control, not where its canvas's whole-screen

@@ -4,6 +4,7 @@
 #include "app/window/GlRenderer.h"
 #include "app/window/Screenshot.h"
 #include "support/TestWindow.h"
+#include "support/UiFrame.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -308,13 +309,8 @@ TEST(WindowTest, APressIsTheUisOnlyOnWhatItDrew) {
 TEST(WindowTest, ATapClicksAnImGuiButton) {
     auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
-    const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x / 320.0f;
-        e.tfinger.y = y / 180.0f;
-        SDL_PushEvent(&e);
+    const auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        CoffeeShop::Testing::PushFinger(*window, type, id, x, y);
     };
     int clicks = 0;
     const auto frame = [&] {
