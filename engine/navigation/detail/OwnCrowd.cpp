@@ -2,7 +2,9 @@
 #include "engine/navigation/detail/Crowd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <recastnavigation/DetourCommon.h>
 #include <vector>
@@ -69,6 +71,45 @@ float DistanceToGoal(const dtCrowdAgent& ag, float range) {
     if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)
         return std::min(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
     return range;
+}
+
+// Detour's dtPathCorridor::movePosition for a move that ends over the corridor's first polygon when that
+// polygon is flat, as the shop's floor is: the surface walk would visit that polygon alone and keep the path,
+// and the height over it is its vertices' height. Same result bit for bit, at a small part of the cost.
+// False, with the corridor untouched, for any other move.
+bool MoveOverFirstPolygon(dtPathCorridor& corridor, const float* to, const dtNavMesh& mesh) {
+    const dtPolyRef* path = corridor.getPath();
+    const int n = corridor.getPathCount();
+    // A path that comes back to its first polygon would be cut short by the merge.
+    if (n <= 0 || n >= kMaxPath || std::find(path + 1, path + n, path[0]) != path + n) return false;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(path[0], &tile, &poly)) ||
+        poly->getType() != DT_POLYTYPE_GROUND)
+        return false;
+    const float y = tile->verts[poly->verts[0] * 3 + 1];
+    // At -0 the interpolated height may come out as either zero.
+    if (y == 0.0f && std::signbit(y)) return false;
+    const auto sameHeight = [y](float h) {
+        return std::bit_cast<std::uint32_t>(h) == std::bit_cast<std::uint32_t>(y);
+    };
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int k = 0; k < poly->vertCount; ++k) {
+        dtVcopy(&verts[k * 3], &tile->verts[poly->verts[k] * 3]);
+        if (!sameHeight(verts[k * 3 + 1])) return false;
+    }
+    const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+    for (unsigned k = 0; k < detail.vertCount; ++k)
+        if (!sameHeight(tile->detailVerts[(detail.vertBase + k) * 3 + 1])) return false;
+    if (!dtPointInPolygon(to, verts, poly->vertCount)) return false;
+    dtPolyRef kept[kMaxPath];
+    std::copy_n(path, n, kept);
+    float target[3];
+    dtVcopy(target, corridor.getTarget());
+    const float at[3] = {to[0], y, to[2]};
+    corridor.reset(kept[0], at);
+    corridor.setCorridor(target, kept, n);
+    return true;
 }
 
 // Keeps the maxResult nearest, nearest first; ties in the order found.
@@ -214,6 +255,12 @@ public:
             if (agents_[i].active) active_.push_back(i);
         const int n = static_cast<int>(active_.size());
         auto each = [&](auto&& step) {
+            if (n <= kGrain) {
+                // One chunk: the pool would run it here anyway, behind a lock and a call through a pointer.
+                for (int i : active_)
+                    step(i, 0);
+                return;
+            }
             jobs_.ParallelFor(n, kGrain, [&](int begin, int end, int worker) {
                 for (int k = begin; k < end; ++k)
                     step(active_[static_cast<std::size_t>(k)], worker);
@@ -555,7 +602,8 @@ private:
         // One standing still (half the shop at any time) is already where a move would put it.
         const float* at = ag.corridor.getPos();
         if (!x.settled || ag.npos[0] != at[0] || ag.npos[1] != at[1] || ag.npos[2] != at[2]) {
-            ag.corridor.movePosition(ag.npos, &q, &filter_);
+            if (!MoveOverFirstPolygon(ag.corridor, ag.npos, *q.getAttachedNavMesh()))
+                ag.corridor.movePosition(ag.npos, &q, &filter_);
             dtVcopy(ag.npos, ag.corridor.getPos());
             x.settled = true;
         }
