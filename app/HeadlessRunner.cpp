@@ -43,7 +43,9 @@ std::int64_t ComeBack(Velmora::Platform& platform, Velmora::ManualClock& clock,
 int RunHeadless(const HeadlessOptions& options) {
     Velmora::PlatformOptions platformOptions;
     platformOptions.dataPath = options.dataDir;
-    auto ownClock = std::make_unique<Velmora::ManualClock>(); // simulated time: the run stays deterministic
+    // Simulated time, so the run stays deterministic, on today's calendar, so the save it writes has a sane
+    // time.
+    auto ownClock = std::make_unique<Velmora::ManualClock>(Velmora::SystemClock::StartOfThisMinute());
     Velmora::ManualClock& clock = *ownClock;
     platformOptions.clock = std::move(ownClock);
     Velmora::Platform platform(std::move(platformOptions));

@@ -100,7 +100,7 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
     Velmora::ManualClock* shotClock = nullptr;
     if (screenshot) {
         // A screenshot is not the player's run: simulated time, which --away moves on from the save.
-        auto clock = std::make_unique<Velmora::ManualClock>();
+        auto clock = std::make_unique<Velmora::ManualClock>(Velmora::SystemClock::StartOfThisMinute());
         shotClock = clock.get();
         options.clock = std::move(clock);
     } else {

@@ -15,17 +15,24 @@ public:
 class SystemClock final : public WallClock {
 public:
     std::int64_t NowUtcSeconds() const override;
+    // The system clock's time now, back to its whole minute.
+    static std::int64_t StartOfThisMinute();
 };
 
-// Stands at 2026-01-01 00:00 UTC until moved.
+// Stands at its start (2026-01-01 00:00 UTC unless given) until moved. A run that writes a save the player
+// may open starts it at SystemClock::StartOfThisMinute(): the saved time is then one the player's clock
+// agrees with, and whole minutes counted from it are the same whenever the run is made.
 class ManualClock final : public WallClock {
 public:
     static constexpr std::int64_t kStart = 1'767'225'600;
 
+    explicit ManualClock(std::int64_t startUtcSeconds = kStart)
+        : start_(startUtcSeconds) {}
     std::int64_t NowUtcSeconds() const override;
     void Advance(double seconds) { elapsed_ += seconds; }
 
 private:
+    std::int64_t start_;
     double elapsed_ = 0.0;
 };
 

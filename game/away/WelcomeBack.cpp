@@ -57,7 +57,7 @@ void WelcomeBack::Offer() {
     shopClock->holdAway = true;
     if (auto* t = amountText.Get())
         t->text = Velmora::Currency::FormatMoney(offer_, Velmora::Currency::NumberFormatOf(scene()));
-    if (auto* t = awayText.Get()) t->text = AwayText(minutes);
+    if (auto* t = awayText.Get()) t->text = AwayText(minutes, tuning.capMinutes);
     if (auto* p = panel.Get()) p->SetActive(true);
 }
 
@@ -70,9 +70,19 @@ void WelcomeBack::Collect() {
     if (auto* p = panel.Get()) p->SetActive(false);
 }
 
-std::string WelcomeBack::AwayText(std::int32_t minutes) {
+namespace {
+std::string Duration(std::int32_t minutes) {
     const std::int32_t hours = minutes / 60, rest = minutes % 60;
-    std::string away = hours > 0 ? std::to_string(hours) + " h" : "";
-    if (rest > 0 || hours == 0) away += (away.empty() ? "" : " ") + std::to_string(rest) + " min";
-    return "Your staff served while you were away for " + away;
+    std::string text = hours > 0 ? std::to_string(hours) + " h" : "";
+    if (rest > 0 || hours == 0) text += (text.empty() ? "" : " ") + std::to_string(rest) + " min";
+    return text;
+}
+} // namespace
+
+std::string WelcomeBack::AwayText(std::int32_t minutes, int capMinutes) {
+    // Only the first capMinutes earn: a longer time away says so rather than counting hours that paid
+    // nothing.
+    if (capMinutes > 0 && minutes > capMinutes)
+        return "Your staff served the first " + Duration(capMinutes) + " you were away";
+    return "Your staff served while you were away for " + Duration(minutes);
 }

@@ -43,7 +43,8 @@ public:
     // Pays the offer in and closes the panel; nothing without an offer.
     void Collect();
 
-    static std::string AwayText(std::int32_t minutes);
+    // What the panel says of a time away, of which only the first capMinutes earn.
+    static std::string AwayText(std::int32_t minutes, int capMinutes);
 
 protected:
     void Awake() override;

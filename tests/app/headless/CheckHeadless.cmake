@@ -45,6 +45,19 @@ if(count LESS 60)
   message(FATAL_ERROR "the timeline has ${count} lines for 60 simulated seconds")
 endif()
 
+# The save's time runs on the real calendar (simulated from this minute on), so a player's window opening the
+# folder later counts a sane time away, not the months between some fixed date and today.
+execute_process(COMMAND ${EXE} save dump ${WORK}/data/save.sav RESULT_VARIABLE rc OUTPUT_VARIABLE dump)
+if(NOT rc EQUAL 0 OR NOT dump MATCHES "\"ShopClock\": ([0-9]+)\n")
+  message(FATAL_ERROR "no ShopClock time in the save:\n${dump}")
+endif()
+string(TIMESTAMP now "%s" UTC)
+math(EXPR now_minutes "(${now} - 1577836800) / 60")
+math(EXPR skew "${CMAKE_MATCH_1} - ${now_minutes}")
+if(skew LESS -10 OR skew GREATER 10)
+  message(FATAL_ERROR "the save's time is ${skew} minutes off the real clock")
+endif()
+
 run_once(second)
 json_int("${second}" startBalance restored)
 if(NOT restored EQUAL balance)

@@ -52,6 +52,23 @@ TEST(ShopClock, MinutesCountFrom2020AndOutOfRangeTimesAreNone) {
     EXPECT_EQ(ShopClock::MinutesSinceEpoch(Velmora::ManualClock::kStart), 3'156'480); // 2026-01-01
 }
 
+// Only the first three hours earn, so a longer time away (a month, or a save from another clock) says that
+// much.
+TEST(WelcomeBack, TheTimeAwayReadsInHoursAndMinutesUpToTheCap) {
+    const struct {
+        std::int32_t minutes;
+        const char* text;
+    } cases[] = {
+        {1, "Your staff served while you were away for 1 min"},
+        {125, "Your staff served while you were away for 2 h 5 min"},
+        {180, "Your staff served while you were away for 3 h"},
+        {181, "Your staff served the first 3 h you were away"},
+        {515'820, "Your staff served the first 3 h you were away"}, // 8597 h
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WelcomeBack::AwayText(c.minutes, 180), c.text) << c.minutes;
+}
+
 // The real shop, played by the autopilot until it has hired, then left for a while and opened again.
 class TimeAwayScene : public ::testing::Test {
 protected:
