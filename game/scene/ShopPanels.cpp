@@ -2,12 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/Leaderboard/LeaderboardManager.h"
 #include "framework/Leaderboard/LeaderboardPanel.h"
+#include "framework/Managers/PlayerRecordsManager.h"
 #include "framework/Store/StoreData.h"
 #include "framework/Store/StorePanel.h"
 #include "framework/Store/StoreUI.h"
@@ -22,6 +25,8 @@
 namespace {
 constexpr const char* kStoreButton = "StoreButton";
 constexpr const char* kLeaderboardButton = "LeaderboardButton";
+constexpr const char* kClimbedAtScore =
+    "leaderboard_climbed_at_score"; // the player's score at the last climb
 } // namespace
 
 ShopPanelsData ShopPanelsData::Load(const std::filesystem::path& assetsDir) {
@@ -77,9 +82,14 @@ void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
         auto* m = manager.Get();
         if (!m || (boardPanel && boardPanel->activeSelf())) return;
         try {
-            // Each opening is a new drawing with its own climb.
+            // Each opening is a new drawing, but the player climbs only for what was earned since the last
+            // climb: opening the board again is no play.
+            Velmora::Preferences& prefs = m->scene().platform().preferences();
+            const int score = m->playerRecordsManager ? m->playerRecordsManager->GetSavedScore() : 0;
+            const bool climb = score > prefs.GetInt(kClimbedAtScore, 0);
             m->DrawLeaderboard();
-            m->ToggleLeaderboard(true, true);
+            m->ToggleLeaderboard(true, climb);
+            if (climb) prefs.SetInt(kClimbedAtScore, score);
         } catch (const std::exception& e) {
             Velmora::Log::Error(std::string("leaderboard: ") + e.what());
         }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "framework/Managers/PlayerRecordsManager.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/away/WelcomeBack.h"
 #include "game/menus/PauseMenu.h"
@@ -130,6 +131,26 @@ TEST_F(MenusScene, TheStartBannerStepsAsideForAPanelOpenedBeforeTheFirstTouch) {
         EXPECT_TRUE(bannerShows()) << "back once the panel is closed (under the small pause panel too)";
         if (menu().IsPaused()) Escape();
     }
+}
+
+// The player climbs the board for play, not for opening it: again with nothing earned, the rank stays.
+TEST_F(MenusScene, TheLeaderboardClimbsOnlyAfterThePlayerEarned) {
+    auto& prefs = platform_->preferences();
+    auto& records = *scene().FindObjectOfType<Velmora::Managers::PlayerRecordsManager>(true);
+    const auto openAndClose = [&] {
+        EXPECT_TRUE(Press("LeaderboardButton"));
+        Frames(8 * 60); // the delay, the pause before the climb and the climb
+        EXPECT_TRUE(Shown("LeaderboardPanel"));
+        Escape();
+        return prefs.GetInt("player_rank", -1);
+    };
+    records.AddScore(500);
+    const int first = openAndClose();
+    EXPECT_GT(first, 0) << "the first look after earning climbs and stores the rank";
+    EXPECT_EQ(openAndClose(), first);
+    EXPECT_EQ(openAndClose(), first);
+    records.AddScore(200);
+    EXPECT_LT(openAndClose(), first);
 }
 
 // Each panel and everything on it lies inside the window, in short wide and small ones too (the rows of a
