@@ -67,12 +67,18 @@ void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect&
         dl.PathFillConvex(col);
         return;
     }
+    const bool round =
+        image.sprite.find("round") != std::string::npos || image.sprite.find("circle") != std::string::npos;
     if (image.type == Velmora::ImageType::Filled) {
         if (image.fillMethod == Velmora::FillMethod::Horizontal) {
+            // A round bar grows from its round end, never narrower than it is tall: a load just begun shows
+            // as the start of a bar, not as a square.
+            const float cap = round ? std::min(r.size.x, r.size.y) : 0.0f;
+            const float width = cap + (r.size.x - cap) * fill;
             if (image.fillOrigin == 0)
-                b.x = a.x + r.size.x * fill;
+                b.x = a.x + width;
             else
-                a.x = b.x - r.size.x * fill;
+                a.x = b.x - width;
         } else {
             if (image.fillOrigin == 0)
                 b.y = a.y + r.size.y * fill;
@@ -81,8 +87,6 @@ void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect&
         }
     }
     const ImVec2 p0 = m({a.x, b.y}), p1 = m({b.x, a.y});
-    const bool round =
-        image.sprite.find("round") != std::string::npos || image.sprite.find("circle") != std::string::npos;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     if (dl.VtxBuffer.Size == 0 && !round && (col >> IM_COL32_A_SHIFT) == 0xff && p0.x <= 0.0f &&
         p0.y <= 0.0f && p1.x >= screen.x && p1.y >= screen.y) {
@@ -181,6 +185,19 @@ void CollectHud(const Velmora::GameObject& go, const Mapping& m, float screenAre
         CollectHud(child->gameObject(), m, screenArea, out);
 }
 
+void CollectPanels(const Velmora::GameObject& go, const Mapping& m, float screenArea, std::vector<Box>& out) {
+    if (!go.activeInHierarchy()) return;
+    const auto* rt = go.GetComponent<Velmora::RectTransform>();
+    const auto* image = go.GetComponent<Velmora::Image>();
+    if (rt && image && image->enabled() && image->color.a > 0.0f) {
+        const Box box = ScreenBox(rt->canvasRect(), m);
+        const float area = (box.z - box.x) * (box.w - box.y);
+        if (area >= screenArea / 8.0f && area < screenArea * 0.9f) out.push_back(box);
+    }
+    for (const Velmora::Transform* child : go.transform().children())
+        CollectPanels(child->gameObject(), m, screenArea, out);
+}
+
 // The screen box of what a world canvas draws: its images and texts. The canvas's own rectangle is the
 // whole canvas, far larger than the label on it.
 void GrowDrawnBox(const Velmora::GameObject& go, const Mapping& m, std::optional<Box>& out) {
@@ -214,6 +231,18 @@ std::string StripTags(const std::string& text) {
         out.push_back(text[i]);
     }
     return out;
+}
+
+std::vector<glm::vec4> PanelBoxes(const Velmora::Scene& scene, float screenWidth, float screenHeight) {
+    std::vector<Box> panels;
+    for (const Velmora::Canvas* canvas : scene.FindObjectsOfType<Velmora::Canvas>())
+        if (canvas->enabled() && canvas->renderMode == Velmora::CanvasRenderMode::ScreenSpaceOverlay) {
+            Mapping m;
+            m.height = screenHeight;
+            m.scale = canvas->scaleFactor();
+            CollectPanels(canvas->gameObject(), m, screenWidth * screenHeight, panels);
+        }
+    return panels;
 }
 
 void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 namespace Velmora {
 class Scene;
@@ -16,6 +18,11 @@ namespace CoffeeShop::Ui {
 // before the screen-space ones (the HUD and the panels), so what it draws stays under every panel.
 void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight,
                  const std::function<void()>& underScreen = {});
+
+// The screen boxes (ImGui pixels: min x, min y, max x, max y) of the panels open on the screen canvases:
+// their images that take an eighth of the screen or more, short of a backdrop over all of it. Call after
+// DrawUiModel in the same frame, which lays the canvases out for the screen.
+std::vector<glm::vec4> PanelBoxes(const Velmora::Scene& scene, float screenWidth, float screenHeight);
 
 // Markup such as <b> or <color=#ff0000> removed, for drawing rich text plainly.
 std::string StripTags(const std::string& text);

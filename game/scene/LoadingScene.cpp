@@ -60,7 +60,7 @@ void BuildLoadingScene(Velmora::Scene& scene) {
                                          {0.0f, -150.0f}, {560.0f, 28.0f});
     UI::Fill(track, {0.0f, 0.0f, 0.0f, 0.45f}, "round");
     Velmora::GameObject& fill = UI::Stretch(scene, "BarFill", track.transform(), 4.0f);
-    auto& fillImage = UI::Fill(fill, {0.95f, 0.7f, 0.3f, 1.0f});
+    auto& fillImage = UI::Fill(fill, {0.95f, 0.7f, 0.3f, 1.0f}, "round");
     fillImage.type = Velmora::ImageType::Filled;
     fillImage.fillMethod = Velmora::FillMethod::Horizontal;
     fillImage.SetFillAmount(0.0f);

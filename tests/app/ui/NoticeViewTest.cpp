@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <memory>
+#include <vector>
 
 using namespace CoffeeShop;
 
@@ -44,7 +45,7 @@ TEST(NoticeView, AToastLetsAPressThroughToTheButtonUnderItANoticeTakesIt) {
                          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoFocusOnAppearing);
             clicks += ImGui::Button("Resume", ImVec2(280, 40));
             ImGui::End();
-            Ui::DrawNotices(notices, float(kWidth), 1.0f / 60.0f);
+            Ui::DrawNotices(notices, float(kWidth), float(kHeight), 1.0f / 60.0f);
             window->EndUi();
         };
         for (int i = 0; i < 3; ++i) // a box that sizes itself is placed over its first frames
@@ -57,6 +58,25 @@ TEST(NoticeView, AToastLetsAPressThroughToTheButtonUnderItANoticeTakesIt) {
         EXPECT_EQ(clicks, c.clicks) << (c.toast ? "toast" : "notice");
         EXPECT_EQ(notices.shown().size(), c.shownAfter) << (c.toast ? "toast" : "notice");
     }
+}
+
+// Panels as the shop's are on a 1280 x 720 screen, with the notices' column 560 wide (x 360 to 920).
+TEST(NoticeView, NoticesGoNextToAPanelThatCoversTheirPlaceNeverOverItsTitle) {
+    const struct {
+        const char* name;
+        std::vector<glm::vec4> panels;
+        float y;
+    } cases[] = {
+        {"nothing open", {}, 96.0f},
+        {"the store: below it", {{300, 80, 980, 640}}, 648.0f},
+        {"welcome back", {{340, 120, 940, 410}}, 418.0f},
+        {"an office panel under the place", {{280, 370, 1000, 690}}, 96.0f},
+        {"beside the column", {{0, 0, 340, 720}}, 96.0f},
+        {"between two panels", {{300, 80, 980, 300}, {300, 400, 980, 700}}, 308.0f},
+        {"no room anywhere", {{300, 80, 980, 640}, {280, 370, 1000, 690}}, 96.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(Ui::PlaceNotices(1280.0f, 720.0f, 560.0f, c.panels), c.y) << c.name;
 }
 
 // Ten pixels a character.

@@ -112,4 +112,40 @@ TEST(UiModelView, AScreenBackdropFillsTheFrameUnderWhatStandsOnIt) {
     }
 }
 
+// A round bar's fill grows from its round end: just begun it is a disc as tall as the bar, not a sliver or a
+// square; half full it reaches the middle; a plain bar is as wide as its fill.
+TEST(UiModelView, ARoundBarGrowsFromItsRoundEnd) {
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
+    if (!window) GTEST_SKIP() << "no video device";
+    struct Case {
+        const char* sprite;
+        float fill;
+        int x;      // a pixel on the bar's middle line (the bar runs from x 60 to 260)
+        bool shown; // whether the fill covers it
+    };
+    for (const Case c :
+         {Case{"round", 0.002f, 70, true}, Case{"round", 0.002f, 84, false}, Case{"round", 0.5f, 150, true},
+          Case{"round", 0.5f, 175, false}, Case{"", 0.002f, 66, false}, Case{"", 0.5f, 150, true}}) {
+        Velmora::Scene scene;
+        Velmora::GameObject& screen = scene.CreateObject("Screen");
+        screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+        screen.AddComponent<Velmora::RectTransform>();
+        Velmora::GameObject& bar = scene.CreateObject("Bar", &screen.transform());
+        bar.AddComponent<Velmora::RectTransform>().sizeDelta = {200.0f, 20.0f};
+        auto& image = bar.AddComponent<Velmora::Image>();
+        image.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        image.sprite = c.sprite;
+        image.type = Velmora::ImageType::Filled;
+        image.fillMethod = Velmora::FillMethod::Horizontal;
+        image.SetFillAmount(c.fill);
+        scene.StepFrames(1);
+        Testing::DrawUiFrame(*window, scene);
+        const int red = Testing::PixelAt(*window, {c.x, kHeight / 2}).r;
+        if (c.shown)
+            EXPECT_GT(red, 240) << "'" << c.sprite << "' at " << c.fill << ", x " << c.x;
+        else
+            EXPECT_LT(red, 20) << "'" << c.sprite << "' at " << c.fill << ", x " << c.x;
+    }
+}
+
 } // namespace
