@@ -4,6 +4,7 @@
 #include "app/StartupReport.h"
 #include "app/audio/MuteToggle.h"
 #include "app/ui/NoticeView.h"
+#include "app/ui/UiModelView.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/SceneView.h"
 #include "app/window/Screenshot.h"
@@ -249,7 +250,8 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
             window->Clear(view.clearColor);
         window->BeginUi();
         if (options.drawUi) options.drawUi(scene);
-        Ui::DrawNotices(platform.notices(), static_cast<float>(window->width()), dt);
+        const auto w = static_cast<float>(window->width()), h = static_cast<float>(window->height());
+        Ui::DrawNotices(platform.notices(), w, h, dt, Ui::PanelBoxes(scene, w, h));
         window->EndUi();
     };
     auto step = [&] {
@@ -285,13 +287,18 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     double lag = 0.0;
     bool open = true;
     bool shown = false; // a frame is on screen
+    // In the background the game holds still; a scene that keeps going there (a loading screen) does not.
+    const auto holds = [&] {
+        return router.paused() &&
+               !(options.runsInBackground && options.runsInBackground(platform.scenes().activeSceneName()));
+    };
     while (open && !platform.application().quitRequested()) {
         // Input and panels run between frames: a load they ask for waits for the next frame.
         auto deferral = platform.scenes().DeferLoads();
         open = window->PollEvents([&](const SDL_Event& e) { router.Handle(e); });
         // Minimised or in the background nothing moves: draw what changed, then sleep until the window
         // hears something (a quarter second at most, so a quit request is seen).
-        if (router.paused() && !router.redraw && !router.screenshotRequested) {
+        if (holds() && !router.redraw && !router.screenshotRequested) {
             window->WaitForEvent(250);
             last = Clock::now();
             continue;
@@ -304,13 +311,14 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         // Fixed simulation steps at 60 Hz, whatever the display does.
         int steps = 0;
         while (lag >= kStep && steps < 4) {
-            if (!router.paused()) step();
+            if (!holds()) step();
             lag -= kStep;
             ++steps;
         }
         if (steps == 4) lag = 0.0;
         Velmora::Scene* scene = platform.scenes().activeScene();
-        if (scene && scene->time.frameCount == 0 && !router.paused()) { // never show a scene not yet started
+        if (scene &&
+            scene->time.frameCount == 0) { // never show a scene not yet started, even in the background
             step();
             scene = platform.scenes().activeScene();
         }

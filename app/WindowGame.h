@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace Velmora {
 class Platform;
@@ -27,6 +28,9 @@ struct WindowGameOptions {
     std::function<void(Velmora::Scene&)> drawUi;
     // Called once the first frame is on screen (the window's start waits for nothing else).
     std::function<void()> afterFirstFrame;
+    // Whether the scene of this name keeps running while the window is in the background (unfocused, hidden
+    // or minimised), as a loading screen does so the load finishes; every other scene holds still there.
+    std::function<bool(const std::string& sceneName)> runsInBackground;
     // Return once the first frame is on screen, printing where start-up time went (--startup-report).
     bool quitAfterFirstFrame = false;
 };

@@ -120,6 +120,7 @@ int RunWindow(const std::filesystem::path& assets, const std::string& dataDir,
     CoffeeShop::StartupReport::Mark("first scene");
     CoffeeShop::WindowGameOptions game;
     game.quitAfterFirstFrame = CoffeeShop::StartupReport::enabled();
+    game.runsInBackground = [](const std::string& scene) { return scene == kLoadingSceneName; };
     game.screenshot = screenshot;
     game.screenshotSeconds = seconds;
     std::tie(game.width, game.height) = size;
