@@ -2,6 +2,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIScreen.h"
 
 #include <algorithm>
 #include <array>
@@ -92,12 +95,40 @@ FollowCamera::FollowCamera() {
     RequestHooks(Velmora::HookLateUpdate);
 }
 
+float FollowCamera::CoveredBelow() const {
+    const float screen = scene().System<Velmora::UIScreen>().size.y;
+    float covered = 0.0f;
+    for (const auto& panel : panels) {
+        const Velmora::RectTransform* rt = panel.Get();
+        const Velmora::Canvas* canvas = rt ? rt->GetComponentInParent<Velmora::Canvas>() : nullptr;
+        if (!canvas || !canvas->enabled() || !rt->gameObject().activeInHierarchy() || screen <= 0.0f)
+            continue;
+        const float top = canvas->CanvasToScreenPoint(rt->canvasRect().max()).y / screen;
+        covered = std::max(covered, std::clamp(top, 0.0f, 1.0f));
+    }
+    return covered;
+}
+
 glm::vec3 FollowCamera::Goal() const {
     const glm::quat q = Velmora::Rotation::Euler({pitch, yaw, 0.0f});
     const Basis b{q * glm::vec3(1, 0, 0), q * glm::vec3(0, 1, 0), q * glm::vec3(0, 0, 1)};
     const glm::vec3 focus = target->position();
     const glm::vec3 eye = focus - b.forward * distance;
-    const glm::vec2 lo = focusMin, hi = glm::max(focusMin, focusMax);
+    glm::vec2 lo = focusMin, hi = glm::max(focusMin, focusMax);
+    const Velmora::Camera* camera = GetComponent<Velmora::Camera>();
+    const float t = camera ? std::tan(glm::radians(camera->fieldOfView) * 0.5f) : 0.0f;
+    glm::vec2 tMin = targetMin, tMax = targetMax;
+    if (const float covered = panels.empty() ? 0.0f : CoveredBelow(); covered > 0.0f) {
+        // The character's middle goes this far above the panel, so its feet clear it too.
+        constexpr float kAbovePanel = 0.08f;
+        tMin.y = std::max(tMin.y, std::min(covered + kAbovePanel, tMax.y));
+        // As far over the floor as that lift moves the view (a viewport height spans 2 t distance across
+        // the view, 1 / sin(pitch) as much along the floor), toward where the screen's bottom looks.
+        const glm::vec2 toBottom = -glm::normalize(glm::vec2(b.forward.x, b.forward.z));
+        const float reach = tMin.y * 2.0f * t * distance / std::max(std::sin(glm::radians(pitch)), 0.1f);
+        lo = glm::min(lo, lo + toBottom * reach);
+        hi = glm::max(hi, hi + toBottom * reach);
+    }
 
     Planes planes;
     planes[0] = {{1.0f, 0.0f}, hi.x - focus.x};
@@ -106,14 +137,12 @@ glm::vec3 FollowCamera::Goal() const {
     planes[3] = {{0.0f, -1.0f}, focus.z - lo.y};
     // The clamped target: the view when nothing is kept in it, and always a view the slide may take.
     const glm::vec2 clamped = glm::clamp(glm::vec2(focus.x, focus.z), lo, hi) - glm::vec2(focus.x, focus.z);
-    const Velmora::Camera* camera = GetComponent<Velmora::Camera>();
-    if (!camera || camera->orthographic || keepInView.empty())
+    if (!camera || camera->orthographic || (keepInView.empty() && tMin == targetMin))
         return eye + glm::vec3(clamped.x, 0.0f, clamped.y);
-    const float t = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const glm::vec2 slopes(t * camera->aspect(), t);
     // The character's middle, not its feet, stays in the target's rectangle.
     const glm::vec3 middle = focus + glm::vec3(0.0f, 1.0f, 0.0f);
-    Edges(b, slopes, targetMin, targetMax, {&middle, 1}, eye, middle - eye).Put(0.0f, &planes[4]);
+    Edges(b, slopes, tMin, tMax, {&middle, 1}, eye, middle - eye).Put(0.0f, &planes[4]);
     // Near the walls the clamp alone may put the target outside its rectangle: no slide takes it further out.
     for (std::size_t k = 4; k < 8; ++k)
         planes[k].c = std::max(planes[k].c, glm::dot(planes[k].n, clamped));

@@ -8,6 +8,10 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+namespace Velmora {
+class RectTransform;
+}
+
 // Keeps its object (the camera) at a fixed isometric-style angle and distance from the target, catching up
 // smoothly after the target has moved (in LateUpdate, so it sees this frame's movement). The point it looks
 // at stays inside the focus rectangle (world x and z), so the view stays on the shop near its walls.
@@ -29,6 +33,10 @@ public:
     // the target stays however far the view slides for them.
     glm::vec2 keepMin{0.03f, 0.03f}, keepMax{0.97f, 0.88f};
     glm::vec2 targetMin{0.15f, 0.12f}, targetMax{0.85f, 0.8f};
+    // Screen panels that, while shown, cover the lower part of the view (the offices'): the target is kept
+    // clear above the highest one's top, and the view may leave the focus rectangle as far as that takes
+    // (what it shows beyond the walls lies mostly under the panel).
+    std::vector<Velmora::Ref<Velmora::RectTransform>> panels;
 
     FollowCamera();
     // Sets the target and jumps to it, so even a frame drawn before the first update shows the shop.
@@ -39,6 +47,8 @@ public:
     void KeepInView(const Velmora::Bounds& box);
     // Where the camera rests for the target's current position.
     glm::vec3 Goal() const;
+    // How much of the viewport's height (0..1, from the bottom) the shown panels cover.
+    float CoveredBelow() const;
 
 protected:
     void Start() override;

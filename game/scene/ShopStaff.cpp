@@ -17,6 +17,7 @@
 #include "framework/Currency/MoneyFormat.h"
 #include "framework/Saving/SaveableEntity.h"
 #include "framework/Utilities/DataReader.h"
+#include "game/camera/FollowCamera.h"
 #include "game/products/ProductCollector.h"
 #include "game/products/ProductPlacer.h"
 #include "game/progression/EntityUnlocker.h"
@@ -156,6 +157,9 @@ GameObject& Panel(Velmora::Scene& scene, const ShopStaffData::Office& office, co
     image.sprite = "round";
     Label(UiBox(scene, "Title", back.transform(), {0.5f, 1.0f}, {0.0f, -24.0f}, {700.0f, 40.0f}), title,
           30.0f);
+    // Open, it covers the lower view: the camera keeps the player above it.
+    if (auto* camera = scene.FindObjectOfType<FollowCamera>())
+        camera->panels.emplace_back(back.GetComponent<Velmora::RectTransform>());
     return back;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIScreen.h"
 #include "game/player/PlayerController.h"
 #include "game/scene/CoffeeShopScenes.h"
 #include "game/scene/ShopData.h"
@@ -110,6 +112,37 @@ TEST(FollowCamera, FarFromTheMachinesLeansTowardThemKeepingThePlayer) {
         shop.follow->Snap();
         EXPECT_LT(leaning, shop.MachineCornersOff()) << "player at " << spot.x << ", " << spot.z;
         shop.follow->keepInView = kept;
+    }
+}
+
+// An office's panel covers the lower half of a landscape window: standing anywhere in the office, in its
+// corner too, the player shows above the panel, and the view goes back once the panel closes.
+TEST(FollowCamera, KeepsThePlayerAboveAnOpenOfficePanel) {
+    Shop shop;
+    Velmora::Scene& scene = *shop.platform->scenes().activeScene();
+    scene.System<Velmora::UIScreen>().size = {1280.0f, 720.0f};
+    shop.camera->pixelSize = {1280.0f, 720.0f};
+    ASSERT_EQ(shop.follow->panels.size(), 2u);
+    const ShopStaffData::Office offices[] = {shop.data.staff.hr, shop.data.staff.upgrades};
+    for (std::size_t k = 0; k < 2; ++k) {
+        Velmora::GameObject& panel = shop.follow->panels[k]->transform().parent()->gameObject();
+        const ShopStaffData::Office& office = offices[k];
+        for (const glm::vec2 at : {glm::vec2(0.0f), glm::vec2(-0.4f), glm::vec2(0.4f, -0.4f)}) {
+            const glm::vec3 spot = office.center + glm::vec3(at.x, 0.0f, at.y) * office.size;
+            shop.PlayerAt(spot);
+            const glm::vec3 closed = shop.camera->transform().position();
+            panel.SetActive(true);
+            const float covered = shop.follow->CoveredBelow();
+            EXPECT_GT(covered, 0.3f);
+            shop.follow->Snap();
+            const glm::vec3 feet = shop.Viewport(shop.player->position());
+            EXPECT_GT(feet.y, covered) << office.id << " at " << spot.x << ", " << spot.z;
+            EXPECT_GT(feet.x, 0.15f) << office.id;
+            EXPECT_LT(feet.x, 0.85f) << office.id;
+            panel.SetActive(false);
+            shop.follow->Snap();
+            EXPECT_LT(glm::distance(shop.camera->transform().position(), closed), 1e-3f);
+        }
     }
 }
 
