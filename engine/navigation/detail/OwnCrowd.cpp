@@ -291,6 +291,12 @@ private:
         bool pathSound = false, wallsSound = false, targetSound = false;
     };
 
+    // Samples a safe velocity: only among others. Alone, walls are no reason to leave the way to its corners,
+    // which keeps clear of them already, and the samples would only come near its desired velocity.
+    static bool Dodges(const dtCrowdAgent& ag) {
+        return (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && ag.nneis > 0;
+    }
+
     dtNavMeshQuery& Query(int worker) { return *workers_[static_cast<std::size_t>(worker)].query; }
     Extra& ExtraOf(int i) { return extra_[static_cast<std::size_t>(i)]; }
     void CorridorChanged(int i) {
@@ -417,13 +423,13 @@ private:
         dtCrowdAgent& ag = agents_[i];
         if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
         Extra& x = ExtraOf(i);
+        FindNeighbours(i);
         const float range = ag.params.collisionQueryRange;
-        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * kWallsRefresh) ||
-            (!x.wallsSound && !ag.boundary.isValid(&q, &filter_))) {
+        if (Dodges(ag) && (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * kWallsRefresh) ||
+                           (!x.wallsSound && !ag.boundary.isValid(&q, &filter_)))) {
             ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, &q, &filter_);
             x.wallsSound = ag.boundary.isValid(&q, &filter_);
         }
-        FindNeighbours(i);
 
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
             return;
@@ -524,7 +530,7 @@ private:
         dtVcopy(x.vel, ag.vel);
         x.radius = ag.params.radius;
         if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
-        if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+        if (Dodges(ag)) {
             avoid.reset();
             for (int k = 0; k < ag.nneis; ++k) {
                 const dtCrowdAgent& nei = agents_[ag.neis[k].idx];
@@ -535,12 +541,8 @@ private:
                 if (dtTriArea2D(ag.npos, s, s + 3) < 0.0f) continue;
                 avoid.addSegment(s, s + 3);
             }
-            // With nothing to avoid the desired velocity is the best one; the samples only come near it.
-            if (avoid.getObstacleCircleCount() == 0 && avoid.getObstacleSegmentCount() == 0)
-                dtVcopy(ag.nvel, ag.dvel);
-            else
-                avoid.sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel,
-                                             ag.nvel, &AvoidanceParams(ag.params.obstacleAvoidanceType));
+            avoid.sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                                         &AvoidanceParams(ag.params.obstacleAvoidanceType));
         } else {
             dtVcopy(ag.nvel, ag.dvel);
         }
