@@ -240,19 +240,28 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
     Window::ViewSetup view;
     std::vector<Window::DrawItem> items;
 
-    auto render = [&](Velmora::Scene& scene, float dt) {
+    // A frame in two halves: laying it out makes no GL call, so it can run while the driver still rasterises
+    // the frame before; drawing hands it to the driver.
+    auto layOut = [&](Velmora::Scene& scene, float dt) {
         const float shake = options.shake ? options.shake(kStep) : 0.0f;
         sceneView.Build(scene, window->width(), window->height(), shake, view, items);
+        window->BeginUi();
+        if (options.drawUi) options.drawUi(scene);
+        const auto w = static_cast<float>(window->width()), h = static_cast<float>(window->height());
+        Ui::DrawNotices(platform.notices(), w, h, dt, Ui::PanelBoxes(scene, w, h));
+        window->FinishUi();
+    };
+    auto draw = [&] {
         if (!items.empty()) makeRenderer();
         if (renderer)
             renderer->Draw(view, items, window->width(), window->height());
         else
             window->Clear(view.clearColor);
-        window->BeginUi();
-        if (options.drawUi) options.drawUi(scene);
-        const auto w = static_cast<float>(window->width()), h = static_cast<float>(window->height());
-        Ui::DrawNotices(platform.notices(), w, h, dt, Ui::PanelBoxes(scene, w, h));
-        window->EndUi();
+        window->DrawUi();
+    };
+    auto render = [&](Velmora::Scene& scene, float dt) {
+        layOut(scene, dt);
+        draw();
     };
     auto step = [&] {
         if (Velmora::Scene* scene = platform.scenes().activeScene()) {
@@ -299,6 +308,7 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         // Minimised or in the background nothing moves: draw what changed, then sleep until the window
         // hears something (a quarter second at most, so a quit request is seen).
         if (holds() && !router.redraw && !router.screenshotRequested) {
+            window->Present(); // the frame that showed the pause
             window->WaitForEvent(250);
             last = Clock::now();
             continue;
@@ -322,14 +332,23 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
             step();
             scene = platform.scenes().activeScene();
         }
-        if (scene) render(*scene, static_cast<float>(frameSeconds));
+        // This frame is laid out while the last one rasterises, and shows one frame later: the input read
+        // above is on screen after the next one's is read.
+        if (scene) layOut(*scene, static_cast<float>(frameSeconds));
+        window->Present();
+        if (scene) {
+            draw();
+            window->Flush();
+        }
         if (router.screenshotRequested) {
             router.screenshotRequested = false;
             PlayerScreenshot(platform, *window);
         }
         const bool first = !shown;
-        if (first) StartupReport::Mark("first frame drawn");
-        window->Present();
+        if (first) {
+            StartupReport::Mark("first frame drawn");
+            window->Present(); // at once: nothing to lay out meanwhile
+        }
         shown = true;
         if (first) {
             StartupReport::Mark("first frame shown");

@@ -4,6 +4,7 @@
 #include "app/window/Fonts.h"
 #include "app/window/Gl.h"
 #include "app/window/GlPreload.h"
+#include "app/window/RasterThreads.h"
 #include "engine/core/JobSystem.h"
 
 #include <SDL.h>
@@ -248,12 +249,29 @@ void Window::BeginUi() {
 }
 
 void Window::EndUi() {
+    FinishUi();
+    DrawUi();
+}
+
+void Window::FinishUi() {
     ImGui::Render();
+}
+
+void Window::DrawUi() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void Window::Flush() {
+    glFlush();
+    flushed_ = true;
+}
+
 void Window::Present() {
+    if (!flushed_) return;
+    flushed_ = false;
     SDL_GL_SwapWindow(window_);
+    // After the first frame is up: it waits for nothing.
+    if (++presented_ == 2) SpreadRasterThreads();
 }
 
 bool Window::WantsMouse() const {

@@ -46,7 +46,13 @@ public:
     void WaitForEvent(int timeoutMs);
     void Clear(const glm::vec4& color); // the whole frame, depth too
     void BeginUi();                     // a new ImGui frame
-    void EndUi();                       // renders ImGui's draw data over the scene
+    void EndUi();                       // FinishUi, then DrawUi
+    void FinishUi();                    // lays the UI frame out: no GL call
+    void DrawUi();                      // draws the laid-out UI over the scene
+    // Hands the frame drawn so far to the driver, which starts rasterising it (a software one on threads of
+    // its own) while this thread goes on; Present shows it.
+    void Flush();
+    // Shows the frame handed over by the last Flush; nothing when none waits. Waits for its rasterising.
     void Present();
 
     int width() const { return width_; }
@@ -91,6 +97,8 @@ private:
     int width_, height_;
     bool gles_ = false;
     int samples_ = 0;
+    bool flushed_ = false; // a frame waits for Present
+    int presented_ = 0;
 };
 
 } // namespace CoffeeShop::Window

@@ -33,16 +33,28 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void Render(Window& window, CoffeeShop::Window::GlRenderer& renderer, Velmora::Scene& scene,
-            std::vector<CoffeeShop::Window::DrawItem>& items) {
+// One frame as the game draws it, in its two halves: laid out (no GL call), then drawn.
+struct Frame {
     CoffeeShop::Window::SceneView view;
     CoffeeShop::Window::ViewSetup setup;
-    view.Build(scene, window.width(), window.height(), 0.0f, setup, items);
-    renderer.Draw(setup, items, window.width(), window.height());
-    window.BeginUi();
-    CoffeeShop::Ui::DrawUiModel(scene, float(window.width()), float(window.height()),
-                                [&] { CoffeeShop::Ui::DrawJoystick(scene, float(window.height())); });
-    window.EndUi();
+    std::vector<CoffeeShop::Window::DrawItem> items;
+
+    void LayOut(Window& window, Velmora::Scene& scene) {
+        view.Build(scene, window.width(), window.height(), 0.0f, setup, items);
+        window.BeginUi();
+        CoffeeShop::Ui::DrawUiModel(scene, float(window.width()), float(window.height()),
+                                    [&] { CoffeeShop::Ui::DrawJoystick(scene, float(window.height())); });
+        window.FinishUi();
+    }
+    void Draw(Window& window, CoffeeShop::Window::GlRenderer& renderer) {
+        renderer.Draw(setup, items, window.width(), window.height());
+        window.DrawUi();
+    }
+};
+
+void Render(Window& window, CoffeeShop::Window::GlRenderer& renderer, Velmora::Scene& scene, Frame& frame) {
+    frame.LayOut(window, scene);
+    frame.Draw(window, renderer);
 }
 
 // One simulated step plus one drawn and presented frame at 1280x720, 30 s into play; with arg 300, 300 s
@@ -53,7 +65,7 @@ void BM_WindowFrame(benchmark::State& state) {
     // software one. (A hidden window read back instead cost 1 to 4 ms more a frame on 2 cores.)
     Window window({"Coffee Shop bench", 1280, 720, false});
     CoffeeShop::Window::GlRenderer renderer(window.gles());
-    std::vector<CoffeeShop::Window::DrawItem> items;
+    Frame frame;
     const bool rich = state.range(0) >= 300;
     if (rich) {
         shop.Frame();
@@ -64,20 +76,25 @@ void BM_WindowFrame(benchmark::State& state) {
     // Two frames first: the shaders' compiling (half a second) stays out of a figure whose first timed
     // round may be its only one.
     for (int i = 0; i < 2; ++i) {
-        Render(window, renderer, shop.scene(), items);
+        Render(window, renderer, shop.scene(), frame);
+        window.Flush();
         window.Present();
     }
     const double cpuStart = ProcessCpuSeconds();
+    // The game's order: the next frame steps and is laid out while the last one rasterises.
     for (auto _ : state) {
         shop.Frame();
-        Render(window, renderer, shop.scene(), items);
+        frame.LayOut(window, shop.scene());
         window.Present();
+        frame.Draw(window, renderer);
+        window.Flush();
     }
+    window.Present();
     // All threads' CPU (the software renderer's included): steadier than wall time on a busy machine.
     state.counters["cpuMsPerFrame"] =
         (ProcessCpuSeconds() - cpuStart) * 1000.0 /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["drawItems"] = static_cast<double>(items.size());
+    state.counters["drawItems"] = static_cast<double>(frame.items.size());
     state.counters["drawCalls"] = renderer.drawCalls();
     state.counters["stillShadowRedraws"] = renderer.stillShadowRedraws();
     state.counters["msaa"] = window.samples();
@@ -122,9 +139,9 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         BenchShop shop;
         Window window({"Coffee Shop bench", 1280, 720, true});
         CoffeeShop::Window::GlRenderer renderer(window.gles());
-        std::vector<CoffeeShop::Window::DrawItem> items;
+        Frame frame;
         shop.Frame();
-        Render(window, renderer, shop.scene(), items);
+        Render(window, renderer, shop.scene(), frame);
         (void)window.ReadPixels().size(); // waits for the frame, as presenting would
     }
 }
