@@ -715,6 +715,14 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     }
     for (const DrawItem* item : translucent)
         append(translucent_, *item);
+    seeThrough_.clear();
+    std::vector<const DrawItem*> seeThrough;
+    for (const DrawItem& item : view.seeThrough)
+        seeThrough.push_back(&item);
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; });
+    for (const DrawItem* item : seeThrough)
+        append(seeThrough_, *item);
     Upload();
 
     glEnable(GL_DEPTH_TEST);
@@ -762,6 +770,10 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Only where what is drawn lies nearer than they do.
+    glDepthFunc(GL_GREATER);
+    DrawBatches(seeThrough_, meshes_, true);
+    glDepthFunc(GL_LEQUAL);
     DrawBatches(translucent_, meshes_, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

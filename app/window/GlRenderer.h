@@ -24,11 +24,14 @@ struct ViewSetup {
     glm::mat4 projection;
     glm::vec3 lightDirection{-0.45f, -1.0f, -0.3f}; // towards which the key light travels
     glm::vec4 clearColor{0.55f, 0.75f, 0.85f, 1.0f};
+    // Drawn after the opaque items only where something nearer hides them, blended by their alpha: a
+    // figure that must not go missing behind a machine.
+    std::vector<DrawItem> seeThrough;
 };
 
 // Lit primitives, drawn instanced (a few draw calls per pass whatever the item count): a shadow map from the
-// key light, opaque items, floor-level decals, then translucent items. Needs a current GL 3.3 core (or GLES
-// 3) context.
+// key light, opaque items, floor-level decals, hidden see-through items, then translucent items. Needs a
+// current GL 3.3 core (or GLES 3) context.
 class GlRenderer {
 public:
     explicit GlRenderer(bool gles);
@@ -103,6 +106,7 @@ private:
     std::vector<std::pair<glm::vec3, glm::vec3>> casterBoxes_;
     ShadowFootprint footprint_;
     std::vector<Batch> stillCasters_, shadowCasters_, opaque_, smalls_, grounds_, decals_, translucent_;
+    std::vector<Batch> seeThrough_;
 };
 
 } // namespace CoffeeShop::Window

@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SeeThrough.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <cmath>
@@ -150,6 +151,13 @@ bool SceneView::Build(const Velmora::Scene& scene, int width, int height, float 
     }
     view.projection = camera->projectionMatrix();
     const float time = static_cast<float>(scene.time.time);
+    // A see-through figure's ghost is drawn this much nearer the eye, so only something at least that far in
+    // front of it shows it, never the figure's own arm behind its body.
+    constexpr float kSeeThroughMargin = 0.8f;
+    constexpr float kSeeThroughAlpha = 0.45f;
+    const glm::mat4 towardEye =
+        glm::translate(glm::mat4(1.0f), shownRotation_ * glm::vec3(0.0f, 0.0f, -kSeeThroughMargin));
+    view.seeThrough.clear();
 
     for (const auto& object : scene.allObjects()) {
         if (!object->activeInHierarchy()) continue;
@@ -176,6 +184,11 @@ bool SceneView::Build(const Velmora::Scene& scene, int width, int height, float 
                     for (std::size_t i = first; i < items.size(); ++i)
                         items[i].model = drop * items[i].model;
                 }
+                if (character && character->GetComponent<Velmora::SeeThrough>())
+                    for (std::size_t i = first; i < items.size(); ++i)
+                        view.seeThrough.push_back({items[i].primitive,
+                                                   towardEye * items[i].model,
+                                                   {glm::vec3(items[i].color), kSeeThroughAlpha}});
             } else if (const auto* ps = dynamic_cast<const Velmora::ParticleSystem*>(c.get())) {
                 AddParticles(*ps, items);
             } else if (const auto* line = dynamic_cast<const Velmora::LineRenderer*>(c.get())) {

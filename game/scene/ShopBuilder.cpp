@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SeeThrough.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -303,7 +304,8 @@ void ShopBuilder::AddPlayer() {
     go.AddComponent<Velmora::Saving::SaveableEntity>().uniqueIdentifier = layout_.playerId;
     stats_.Watch(*currency_);
 
-    // The barista: apron-blue body, head, a little cap.
+    // The barista: apron-blue body, head, a little cap; shown faintly when a machine stands in front.
+    go.AddComponent<Velmora::SeeThrough>();
     Figure(scene_, go.transform(), {}, {0.7f, 1.4f, 0.6f}, kApron);
     Part(scene_, go.transform(), "Head", PrimitiveType::Sphere, {0.0f, 1.35f, 0.0f}, {0.5f, 0.5f, 0.5f},
          kSkin);

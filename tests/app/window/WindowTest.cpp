@@ -215,6 +215,38 @@ TEST(WindowTest, ShadowsFallOnTheFloorAndFarFloorStaysLit) {
         EXPECT_NEAR(brightness(far), open, 12) << "beyond the map at " << far.x << ", " << far.z;
 }
 
+// A figure behind a wall shows through it faintly; in plain sight it looks just as it does without.
+TEST(WindowTest, ASeeThroughItemShowsFaintlyOnlyWhereSomethingHidesIt) {
+    auto window = CoffeeShop::Testing::OpenTestWindow();
+    if (!window) GTEST_SKIP() << "no video device";
+    GlRenderer renderer(window->gles());
+    window->PollEvents(nullptr);
+    const DrawItem floor{Primitive::Box, Placed({0, -0.1f, 0}, {30, 0.2f, 30}), kCream};
+    const DrawItem figure{Primitive::Box, Placed({0, 1.0f, 3.0f}, {0.8f, 2.0f, 0.8f}), {0.9f, 0.1f, 0.1f, 1}};
+    const DrawItem wall{Primitive::Box, Placed({0, 1.5f, 2.2f}, {3.0f, 3.0f, 0.2f}), {0.1f, 0.2f, 0.9f, 1}};
+    const auto redAt = [&](const ViewSetup& view, glm::vec3 at) {
+        const auto pixels = window->ReadPixels();
+        const glm::vec4 clip = view.projection * view.view * glm::vec4(at, 1.0f);
+        const int x = int((clip.x / clip.w * 0.5f + 0.5f) * float(window->width()));
+        const int y = int((0.5f - clip.y / clip.w * 0.5f) * float(window->height()));
+        return int(pixels[(std::size_t(y) * std::size_t(window->width()) + std::size_t(x)) * 4]);
+    };
+    for (const bool walled : {true, false}) {
+        std::vector<DrawItem> items{floor, figure};
+        if (walled) items.push_back(wall);
+        ViewSetup view = GameView(*window, 0.0f);
+        renderer.Draw(view, items, window->width(), window->height());
+        const int plain = redAt(view, {0, 1.0f, 3.0f});
+        view.seeThrough = {{figure.primitive, figure.model, {0.9f, 0.1f, 0.1f, 0.5f}}};
+        renderer.Draw(view, items, window->width(), window->height());
+        const int seen = redAt(view, {0, 1.0f, 3.0f});
+        if (walled)
+            EXPECT_GT(seen, plain + 40) << "the hidden figure shows through the wall";
+        else
+            EXPECT_NEAR(seen, plain, 2) << "in plain sight it is drawn once";
+    }
+}
+
 // Casters that hold still cast from a cached map. A table that appears shadows the floor the frame it shows,
 // one that goes takes its shadow along at once, and a renderer that has cached draws what a fresh one does.
 TEST(WindowTest, StillShadowsFollowTheStillSetAtOnce) {
