@@ -6,6 +6,7 @@
 // profile of its own (callgrind.out.PID.N), with call counts of that window alone, so one 10-hour run reads
 // the frame at 10 minutes and at hours 1, 5 and 10:
 //   app_profile_run 10 1 60 1 300 1 600 1
+// With --instr-atstart=no as well, the play up to each window runs uninstrumented, several times faster.
 #include "bench/app/ShopBenchKit.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@
 #else
 #define CALLGRIND_ZERO_STATS
 #define CALLGRIND_DUMP_STATS_AT(name) (void)(name)
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 
 [[gnu::noinline]] void CollectedSpan(BenchShop& shop, double seconds) {
@@ -45,10 +48,12 @@ int main(int argc, char** argv) {
     double played = 0.0;
     for (const Window& w : windows) {
         shop.Play((w.from - played) * 60.0);
+        CALLGRIND_START_INSTRUMENTATION;
         CALLGRIND_ZERO_STATS;
         CollectedSpan(shop, w.span * 60.0);
         const std::string name = "window at " + std::to_string(static_cast<int>(w.from)) + " min";
         CALLGRIND_DUMP_STATS_AT(name.c_str());
+        CALLGRIND_STOP_INSTRUMENTATION;
         played = w.from + w.span;
         std::printf("%s: %.0f frames collected\n", name.c_str(), w.span * 3600.0);
         std::fflush(stdout);
