@@ -14,10 +14,14 @@ void TutorialPart::Awake() {
     tutorialManager = scene().FindObjectOfType<TutorialManager>(true);
     joystick = scene().FindObjectOfType<FreeJoystick>(true);
     if (Velmora::Transform* panel = tutorialPanel.Get()) {
-        Velmora::Tweens::MoveY(*panel, panel->position().y - kBobDepth, kBobSeconds)
-            .SetEase(Velmora::Ease::InOutQuad)
-            .SetLoops(-1, Velmora::LoopType::Yoyo);
+        bob_ = Velmora::Tweens::MoveY(*panel, panel->position().y - kBobDepth, kBobSeconds)
+                   .SetEase(Velmora::Ease::InOutQuad)
+                   .SetLoops(-1, Velmora::LoopType::Yoyo);
     }
+}
+
+void TutorialPart::OnEnable() {
+    bob_.Play();
 }
 
 void TutorialPart::Show(bool moveCamera) {
@@ -48,6 +52,7 @@ void TutorialPart::EndCut() {
 
 // Also runs before destruction: a cut never outlives its part.
 void TutorialPart::OnDisable() {
+    bob_.Pause(); // a cleared part's panel would otherwise bob unseen for the rest of the game
     EndCut();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tweens/Tween.h"
 
 #include <functional>
 
@@ -14,10 +15,10 @@ class Transform;
 class FreeJoystick;
 class TutorialManager;
 
-// One step of the tutorial: a marker with a trigger zone and a bobbing panel. Its object starts inactive;
-// the manager shows it. A part that asks for an action (isDone set) is cleared by that action, checked every
-// frame while it shows, wherever the player stands; any other part by the player walking into its zone.
-// Clearing shows the next part, then hides this one.
+// One step of the tutorial: a marker with a trigger zone and a panel that bobs while the part shows. Its
+// object starts inactive; the manager shows it. A part that asks for an action (isDone set) is cleared by
+// that action, checked every frame while it shows, wherever the player stands; any other part by the player
+// walking into its zone. Clearing shows the next part, then hides this one.
 //
 // Shown far from the player (beyond distanceToShowCamera), it cuts the view to tutorialCamera for
 // cameraHoldSeconds with the joystick hidden. However the cut ends, by its time or cut short because the
@@ -47,6 +48,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void OnTriggerEnter(Velmora::Collider& other) override;
@@ -57,4 +59,5 @@ private:
     void EndCut();
 
     bool cameraCut_ = false;
+    Velmora::Tween bob_; // the panel's; paused while the part is hidden
 };

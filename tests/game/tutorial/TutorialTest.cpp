@@ -121,6 +121,22 @@ TEST_F(TutorialTest, AdvancesMarkerByMarkerAndCutsTheViewOnlyToFarOnes) {
     EXPECT_EQ(manager->currentTutorialIndex, 3) << "stays complete";
 }
 
+TEST_F(TutorialTest, OnlyTheShownPartsPanelBobs) {
+    Build();
+    auto panelY = [&](int part) { return parts[part]->tutorialPanel->position().y; };
+    Seconds(0.25f);
+    const float shown = panelY(0);
+    Seconds(0.1f);
+    EXPECT_NE(panelY(0), shown);
+
+    WalkInto(0);
+    const float cleared = panelY(0);
+    const float next = panelY(1);
+    Seconds(0.3f);
+    EXPECT_EQ(panelY(0), cleared) << "a cleared part's panel stands still";
+    EXPECT_NE(panelY(1), next);
+}
+
 TEST_F(TutorialTest, RestartsAtTheSavedStepAndStaysFinished) {
     Build();
     WalkInto(0);
