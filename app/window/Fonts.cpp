@@ -38,10 +38,10 @@ UiFonts::UiFonts(float scale)
             sizes_.push_back({points, font});
     }
     atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight; // a quarter less texture to upload
-    // Rasterised now, in the form the GL backend uploads, rather than in the first frame.
+    // Rasterised now, in the form the window uploads (one byte a texel), rather than in the first frame.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    atlas_->GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas_->GetTexDataAsAlpha8(&pixels, &width, &height);
 }
 
 UiFonts::~UiFonts() {

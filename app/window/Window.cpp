@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -29,6 +30,45 @@ bool SoftwareRenderer() {
            renderer.find("Software") != std::string::npos;
 }
 
+// ImGui's GL backend uploads the font atlas as RGBA, of which only alpha varies: 3 MB for our sizes, which a
+// software renderer zeroes, copies and faults in during the first frame (about 5 ms of it on two cores). The
+// backend is given one white texel instead, and the atlas goes up at one byte a texel with white swizzled
+// in, which samples the same.
+unsigned CreateUiDeviceObjects() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* fonts = io.Fonts;
+    ImFontAtlas white; // frees its pixels with IM_FREE
+    white.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+    *white.TexPixelsRGBA32 = 0xffffffffu;
+    white.TexWidth = white.TexHeight = 1;
+    io.Fonts = &white;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts = fonts;
+
+    unsigned char* alpha = nullptr;
+    int width = 0, height = 0;
+    fonts->GetTexDataAsAlpha8(&alpha, &width, &height);
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // rows of any width
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+    return texture;
+}
+
 } // namespace
 
 Window::Window(const WindowOptions& options)
@@ -38,6 +78,10 @@ Window::Window(const WindowOptions& options)
     // ms of a 2-core start, and the preload waits for it. The game takes no typed text, all that table
     // serves. Set before any thread of ours reads the environment, and left so.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // The first time a context is made current (SDL's probe, then ours), glvnd rewrites each of its 3,000-odd
+    // GL entry points to jump straight to the driver: about a millisecond of a 2-core start, for one jump
+    // less a call, which our few thousand calls a frame do not miss.
+    setenv("__GLVND_DISALLOW_PATCHING", "1", 0);
     // SDL's first step loads a library too (D-Bus's): the preload starts after it, as the loader runs one
     // load at a time.
     if (SDL_Init(SDL_INIT_EVENTS) != 0)
@@ -172,6 +216,8 @@ std::vector<std::string> Window::ListGlLibraries() const {
 }
 
 Window::~Window() {
+    const auto fontTexture = static_cast<GLuint>(fontTexture_);
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -207,8 +253,7 @@ void Window::WaitForEvent(int timeoutMs) {
 void Window::Clear(const glm::vec4& color) {
     glViewport(0, 0, width_, height_);
     glClearColor(color.r, color.g, color.b, color.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Window::FollowTouch(const SDL_Event& event) {
@@ -232,6 +277,10 @@ void Window::FollowTouch(const SDL_Event& event) {
 }
 
 void Window::BeginUi() {
+    if (!fontTexture_) {
+        fontTexture_ = CreateUiDeviceObjects();
+        StartupReport::Mark("UI shaders and font texture");
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame(); // reads the mouse, which a finger does not move
     if (touch_.down || touch_.pressed || touch_.lifted) {

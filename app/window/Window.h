@@ -44,7 +44,9 @@ public:
     bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
     // Sleeps until an event is pending or timeoutMs has passed; the next PollEvents takes it.
     void WaitForEvent(int timeoutMs);
-    void Clear(const glm::vec4& color); // the whole frame, depth too
+    // The whole frame's colour, for a frame of UI only: its depth is left alone, as the UI never reads it
+    // (a software renderer's first frame would otherwise fault in and fill a screenful of depth).
+    void Clear(const glm::vec4& color);
     void BeginUi();                     // a new ImGui frame
     void EndUi();                       // FinishUi, then DrawUi
     void FinishUi();                    // lays the UI frame out: no GL call
@@ -99,6 +101,7 @@ private:
     int samples_ = 0;
     bool flushed_ = false; // a frame waits for Present
     int presented_ = 0;
+    unsigned fontTexture_ = 0; // the UI atlas's, ours rather than ImGui's backend's
 };
 
 } // namespace CoffeeShop::Window
