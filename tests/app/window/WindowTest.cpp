@@ -179,6 +179,36 @@ TEST(WindowTest, TextIsDrawnFromTheSmallestLoadedSizeAtLeastAsLarge) {
     EXPECT_EQ(FontFor(18.0f), ImGui::GetIO().Fonts->Fonts[0]) << "18 points is ImGui's default";
 }
 
+// The atlas goes up as one channel with white swizzled in: a glyph takes its colour from the text and its
+// shape from the atlas, so the hole of an "O" stays the background and its ring is the text's colour.
+TEST(WindowTest, TextTakesItsColourFromTheTextAndItsShapeFromTheAtlas) {
+    auto window = CoffeeShop::Testing::OpenTestWindow();
+    if (!window) GTEST_SKIP() << "no video device";
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "no font";
+    window->PollEvents(nullptr);
+    window->Clear({0.0f, 0.0f, 0.0f, 1.0f});
+    window->BeginUi();
+    ImFont* font = FontFor(104.0f);
+    const float size = font->FontSize;
+    const ImVec2 at(20.0f, 10.0f);
+    ImGui::GetForegroundDrawList()->AddText(font, size, at, IM_COL32(0, 255, 0, 255), "O");
+    window->EndUi();
+    const auto pixels = window->ReadPixels(); // top row first, as ImGui's y
+    const ImFontGlyph* o = font->FindGlyph('O');
+    ASSERT_NE(o, nullptr);
+    auto rgb = [&](float x, float y) {
+        const std::size_t i = (std::size_t(y) * std::size_t(window->width()) + std::size_t(x)) * 4;
+        return glm::ivec3(pixels[i], pixels[i + 1], pixels[i + 2]);
+    };
+    const float midY = at.y + (o->Y0 + o->Y1) * 0.5f;
+    EXPECT_EQ(rgb(at.x + (o->X0 + o->X1) * 0.5f, midY), glm::ivec3(0)) << "the hole";
+    glm::ivec3 brightest(0);
+    for (float x = at.x + o->X0; x < at.x + o->X1; x += 1.0f)
+        if (rgb(x, midY).g > brightest.g) brightest = rgb(x, midY);
+    EXPECT_EQ(brightest, glm::ivec3(0, 255, 0)) << "the ring";
+}
+
 // A post on the floor: its shadow falls where the key light travels, and floor far beyond the shadow map's
 // reach (the map covers only what casts) reads as lit as open floor next to the post.
 TEST(WindowTest, ShadowsFallOnTheFloorAndFarFloorStaysLit) {
