@@ -27,8 +27,8 @@ layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uLight;
-out vec4 vShaded;
-out vec3 vLitGain;
+SHADING out vec4 vShaded;
+SHADING out vec3 vLitGain;
 out vec3 vShadow;
 const vec3 kKey = vec3(1.0, 0.9, 0.76) * 0.78;
 const vec3 kSky = vec3(0.60, 0.68, 0.80) * 0.48;
@@ -56,8 +56,8 @@ void main() {
 
 // Beyond the map's edges the lookup clamps onto its border texels, which are never drawn: lit.
 const char* kFragmentBody = R"(
-in vec4 vShaded;
-in vec3 vLitGain;
+SHADING in vec4 vShaded;
+SHADING in vec3 vLitGain;
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
@@ -69,8 +69,8 @@ void main() {
 
 // Ground no shadow can reach: the same colours, no lookup.
 const char* kPlainFragmentBody = R"(
-in vec4 vShaded;
-in vec3 vLitGain;
+SHADING in vec4 vShaded;
+SHADING in vec3 vLitGain;
 out vec4 fragColor;
 void main() { fragColor = vec4(vShaded.rgb + vLitGain, vShaded.a); }
 )";
@@ -243,14 +243,16 @@ GlRenderer::Mesh GlRenderer::MakeMesh(const IndexedMesh& mesh) {
 
 GlRenderer::GlRenderer(bool gles) {
     const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    lit_.id = Link(header, kVertexBody, kFragmentBody);
-    lit_.viewProj = glGetUniformLocation(lit_.id, "uViewProj");
-    lit_.lightViewProj = glGetUniformLocation(lit_.id, "uLightViewProj");
-    lit_.light = glGetUniformLocation(lit_.id, "uLight");
-    lit_.shadowMap = glGetUniformLocation(lit_.id, "uShadowMap");
-    plain_.id = Link(header, kVertexBody, kPlainFragmentBody);
-    plain_.viewProj = glGetUniformLocation(plain_.id, "uViewProj");
-    plain_.light = glGetUniformLocation(plain_.id, "uLight");
+    for (std::size_t i = 0; i < shading_.size(); ++i) {
+        Program& p = shading_[i];
+        // A plane's light is the same at every corner: its colours need no interpolating.
+        const std::string shading = header + (i & kFlat ? "#define SHADING flat\n" : "#define SHADING\n");
+        p.id = Link(shading, kVertexBody, i & kPlain ? kPlainFragmentBody : kFragmentBody);
+        p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+        p.lightViewProj = glGetUniformLocation(p.id, "uLightViewProj");
+        p.light = glGetUniformLocation(p.id, "uLight");
+        p.shadowMap = glGetUniformLocation(p.id, "uShadowMap");
+    }
     depth_.id = Link(header, kDepthVertexBody, kDepthFragmentBody);
     depth_.viewProj = glGetUniformLocation(depth_.id, "uViewProj");
 
@@ -301,8 +303,8 @@ GlRenderer::~GlRenderer() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteTextures(1, &stillTexture_);
-    glDeleteProgram(lit_.id);
-    glDeleteProgram(plain_.id);
+    for (const Program& p : shading_)
+        glDeleteProgram(p.id);
     glDeleteProgram(depth_.id);
 }
 
@@ -318,7 +320,9 @@ void GlRenderer::Upload() {
 
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes, bool lit) {
     for (const Batch& b : batches) {
-        if (lit) glUseProgram(b.plain ? plain_.id : lit_.id);
+        if (lit)
+            glUseProgram(
+                shading_[(b.plain ? kPlain : 0u) | (b.primitive == Primitive::Plane ? kFlat : 0u)].id);
         const Mesh& m = meshes[static_cast<std::size_t>(b.primitive)];
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -738,8 +742,6 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     glFrontFace(glm::determinant(viewProj) > 0.0f ? GL_CW : GL_CCW);
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(lit_.id);
-    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     // From clip space to the texels inside the map's clear border; without shadows every lookup lands at
     // depth 0, in front of everything: lit.
     const float inset = 1.0f - 2.0f / static_cast<float>(shadowSize_);
@@ -748,15 +750,18 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
                       glm::scale(glm::mat4(1.0f), glm::vec3(0.5f * inset, 0.5f * inset, 0.5f)) * lightViewProj
                 : glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.0f)) *
                       glm::scale(glm::mat4(1.0f), glm::vec3(0.0f));
-    glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lookup));
     const glm::vec3 towardsLight = -glm::normalize(view.lightDirection);
-    glUniform3fv(lit_.light, 1, glm::value_ptr(towardsLight));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(lit_.shadowMap, 0);
-    glUseProgram(plain_.id);
-    glUniformMatrix4fv(plain_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(plain_.light, 1, glm::value_ptr(towardsLight));
+    for (const Program& p : shading_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p.light, 1, glm::value_ptr(towardsLight));
+        if (p.shadowMap >= 0) {
+            glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lookup));
+            glUniform1i(p.shadowMap, 0);
+        }
+    }
     DrawBatches(opaque_, meshes_, true);
     DrawBatches(smalls_, meshes_, true);
     DrawBatches(grounds_, meshes_, true);

@@ -88,7 +88,10 @@ private:
     void ShadowPass(const glm::mat4& lightViewProj, bool redrawStill);
     static bool MakeDepthTarget(int size, unsigned& texture, unsigned& fbo);
 
-    Program lit_, plain_, depth_;
+    // Lit or plain (no shadow lookup), smooth or flat (planes) colours: shading_[kPlain | kFlat].
+    static constexpr unsigned kPlain = 1, kFlat = 2;
+    std::array<Program, 4> shading_{};
+    Program depth_;
     Meshes meshes_{}, shadowMeshes_{};
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
