@@ -13,17 +13,13 @@
 namespace CoffeeShop::Window {
 namespace {
 
-// Per-instance model matrix (locations 2-5) and sRGB colour (6). Lit per vertex (the shapes are low-poly
-// and flat-faced); a fragment only blends its vertex colours in shadow and in light by one shadow lookup,
-// which is what a software renderer can afford over a whole screen of floor.
+// World positions, normals of any length and sRGB colours (a MeshBatch's). Lit per vertex (the shapes are
+// low-poly and flat-faced); a fragment only blends its vertex colours in shadow and in light by one shadow
+// lookup, which is what a software renderer can afford over a whole screen of floor.
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uLight;
@@ -34,14 +30,9 @@ const vec3 kKey = vec3(1.0, 0.9, 0.76) * 0.78;
 const vec3 kSky = vec3(0.60, 0.68, 0.80) * 0.48;
 const vec3 kGround = vec3(0.45, 0.38, 0.32) * 0.42;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // Inverse transpose of a rotation times a scale, without the inverse.
-    mat3 m = mat3(model);
-    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vec3 normal = m * (aNormal / max(s2, vec3(1e-10)));
-    float n2 = dot(normal, normal);
-    vec3 n = n2 > 0.0 ? normal * inversesqrt(n2) : vec3(0.0, 1.0, 0.0);
+    vec4 world = vec4(aPosition, 1.0);
+    float n2 = dot(aNormal, aNormal);
+    vec3 n = n2 > 0.0 ? aNormal * inversesqrt(n2) : vec3(0.0, 1.0, 0.0);
     vec3 albedo = aColor.rgb * aColor.rgb;
     vec3 ambient = albedo * mix(kGround, kSky, 0.5 + 0.5 * n.y);
     vec3 key = albedo * kKey * max(dot(n, uLight), 0.0);
@@ -77,14 +68,8 @@ void main() { fragColor = vec4(vShaded.rgb + vLitGain, vShaded.a); }
 
 const char* kDepthVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
 uniform mat4 uViewProj;
-void main() {
-    gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-}
+void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
 )";
 
 const char* kDepthFragmentBody = R"(
@@ -215,30 +200,28 @@ glm::mat4 TopPiece(const glm::mat4& model, float u0, float u1, float v0, float v
 
 } // namespace
 
-GlRenderer::Mesh GlRenderer::MakeMesh(const IndexedMesh& mesh) {
-    Mesh m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ebo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+GlRenderer::Stream GlRenderer::MakeStream(bool shaded) {
+    Stream s;
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.positions);
+    glGenBuffers(1, &s.indices);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.positions);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    for (unsigned a = 2; a <= 6; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    if (shaded) {
+        glGenBuffers(1, &s.shading);
+        glBindBuffer(GL_ARRAY_BUFFER, s.shading);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(VertexShading),
+                              reinterpret_cast<void*>(offsetof(VertexShading, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(VertexShading),
+                              reinterpret_cast<void*>(offsetof(VertexShading, color)));
     }
-    m.count = static_cast<int>(mesh.indices.size());
-    return m;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indices);
+    glBindVertexArray(0);
+    return s;
 }
 
 GlRenderer::GlRenderer(bool gles) {
@@ -256,12 +239,10 @@ GlRenderer::GlRenderer(bool gles) {
     depth_.id = Link(header, kDepthVertexBody, kDepthFragmentBody);
     depth_.viewProj = glGetUniformLocation(depth_.id, "uViewProj");
 
-    glGenBuffers(1, &instanceVbo_);
-    for (std::size_t i = 0; i < meshes_.size(); ++i) {
-        meshes_[i] = MakeMesh(BuildIndexed(static_cast<Primitive>(i)));
-        shadowMeshes_[i] = MakeMesh(BuildIndexed(static_cast<Primitive>(i), MeshDetail::Shadow));
+    for (std::size_t i = 0; i < kStreams; ++i) {
+        litStreams_[i] = MakeStream(true);
+        depthStreams_[i] = MakeStream(false);
     }
-    glBindVertexArray(0);
 
     // No shadows rather than no picture; no cached map: every caster is drawn each frame.
     if (!MakeDepthTarget(shadowSize_, shadowTexture_, shadowFbo_)) shadowFbo_ = 0;
@@ -292,13 +273,12 @@ bool GlRenderer::MakeDepthTarget(int size, unsigned& texture, unsigned& fbo) {
 }
 
 GlRenderer::~GlRenderer() {
-    for (Meshes* set : {&meshes_, &shadowMeshes_})
-        for (Mesh& m : *set) {
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-            glDeleteVertexArrays(1, &m.vao);
+    for (const auto* streams : {&litStreams_, &depthStreams_})
+        for (const Stream& s : *streams) {
+            for (const unsigned buffer : {s.positions, s.shading, s.indices})
+                if (buffer) glDeleteBuffers(1, &buffer);
+            glDeleteVertexArrays(1, &s.vao);
         }
-    glDeleteBuffers(1, &instanceVbo_);
     for (const unsigned fbo : {shadowFbo_, stillFbo_})
         if (fbo) glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &shadowTexture_);
@@ -308,31 +288,36 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(depth_.id);
 }
 
-void GlRenderer::Upload() {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const std::size_t bytes = instances_.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+void GlRenderer::Upload(const Stream& stream, const MeshBatch& batch) {
+    // Whole-buffer specification: storage still being read for the last frame is left to it, not waited on.
+    auto upload = [](GLenum target, unsigned buffer, const auto& data) {
+        glBindBuffer(target, buffer);
+        glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(data[0])), data.data(),
+                     GL_STREAM_DRAW);
+    };
+    glBindVertexArray(stream.vao);
+    upload(GL_ARRAY_BUFFER, stream.positions, batch.positions());
+    if (stream.shading) upload(GL_ARRAY_BUFFER, stream.shading, batch.shading());
+    upload(GL_ELEMENT_ARRAY_BUFFER, stream.indices, batch.indices());
+    glBindVertexArray(0);
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes, bool lit) {
+void GlRenderer::Append(std::vector<Batch>& batches, MeshBatch& batch, const DrawItem& item,
+                        MeshDetail detail, bool plain) {
+    const unsigned shading = (plain ? kPlain : 0u) | (item.primitive == Primitive::Plane ? kFlat : 0u);
+    if (batches.empty() || batches.back().shading != shading)
+        batches.push_back({shading, batch.indexCount(), 0});
+    batch.Add(item.primitive, detail, item.model, item.color);
+    batches.back().count = batch.indexCount() - batches.back().first;
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Stream& stream, bool lit) {
+    if (batches.empty()) return;
+    glBindVertexArray(stream.vao);
     for (const Batch& b : batches) {
-        if (lit)
-            glUseProgram(
-                shading_[(b.plain ? kPlain : 0u) | (b.primitive == Primitive::Plane ? kFlat : 0u)].id);
-        const Mesh& m = meshes[static_cast<std::size_t>(b.primitive)];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(Instance);
-        for (unsigned a = 0; a < 4; ++a)
-            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + offsetof(Instance, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, b.count);
+        if (lit) glUseProgram(shading_[b.shading].id);
+        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(b.first) * sizeof(std::uint32_t)));
         ++drawCalls_;
     }
 }
@@ -459,19 +444,12 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
                               glm::max(glm::vec2(lo.x, lo.z), glm::vec2(hi.x, hi.z))});
         }
     }
-    auto append = [this](const DrawItem& item, bool isPlain) {
-        if (grounds_.empty() || grounds_.back().primitive != item.primitive ||
-            grounds_.back().plain != isPlain)
-            grounds_.push_back({item.primitive, static_cast<int>(instances_.size()), 0, isPlain});
-        instances_.push_back({item.model, item.color});
-        ++grounds_.back().count;
-    };
     for (const DrawItem& item : plain)
-        append(item, true);
+        Append(grounds_, lit_, item, MeshDetail::Full, true);
     for (const DrawItem& item : shaded)
-        append(item, false);
+        Append(grounds_, lit_, item, MeshDetail::Full);
     for (const DrawItem& item : others)
-        append(item, false);
+        Append(grounds_, lit_, item, MeshDetail::Full);
 }
 
 void GlRenderer::ShadowPass(const glm::mat4& lightViewProj, bool redrawStill) {
@@ -499,7 +477,7 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj, bool redrawStill) {
                       std::min(area.z, shadowSize_ - 1) - std::max(area.x, 1),
                       std::min(area.w, shadowSize_ - 1) - std::max(area.y, 1));
             glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
-            DrawBatches(stillCasters_, shadowMeshes_, false);
+            DrawBatches(stillCasters_, depthStreams_[frame_ % kStreams], false);
             glDisable(GL_SCISSOR_TEST);
             ++stillRedraws_;
         }
@@ -513,17 +491,16 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj, bool redrawStill) {
     } else {
         begin(shadowFbo_);
     }
-    DrawBatches(shadowCasters_, shadowMeshes_, false);
+    DrawBatches(shadowCasters_, depthStreams_[frame_ % kStreams], false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items, int width, int height) {
     drawCalls_ = 0;
-    // Sort into passes: opaque by mesh, decals lowest first, translucent in scene order.
-    // Opaque items nearest first (big grounds last), so hidden pixels fail the depth test before shading.
-    std::array<std::vector<std::pair<float, const DrawItem*>>, static_cast<std::size_t>(Primitive::Count)>
-        byMesh;
+    // Sort into passes: opaque nearest first (big grounds last), so hidden pixels fail the depth test before
+    // shading; decals lowest first; translucent in scene order.
+    std::vector<std::pair<float, const DrawItem*>> opaque;
     const glm::vec3 eye = glm::vec3(glm::inverse(view.view)[3]);
     std::vector<const DrawItem*> grounds; // floors: drawn last, cast no shadow
     std::vector<const DrawItem*> smalls;  // cast no shadow either
@@ -566,8 +543,7 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
                 if (item.primitive == Primitive::Box && std::max({half.x, half.y, half.z}) > kFacedBox)
                     bigBoxes.push_back(&item);
                 else
-                    byMesh[static_cast<std::size_t>(item.primitive)].emplace_back(glm::distance(centre, eye),
-                                                                                  &item);
+                    opaque.emplace_back(glm::distance(centre, eye), &item);
             }
             // The whole map stays fitted to every caster, so it does not swim as the camera moves; only
             // those whose shadow may be in view are drawn into it.
@@ -640,32 +616,35 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     std::stable_sort(decals.begin(), decals.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    instances_.clear();
+    // Pixels per world unit at unit depth (or at any depth, orthographic), and the view's depth axis.
+    const bool perspective = view.projection[2][3] != 0.0f;
+    const float pixelsPerUnit = std::abs(view.projection[1][1]) * 0.5f * static_cast<float>(height);
+    const glm::vec3 forward(view.view[0][2], view.view[1][2], view.view[2][2]);
+    auto detailOf = [&](const DrawItem& item) {
+        const glm::vec3 half = HalfExtent(item.model, item.primitive);
+        float across = 2.0f * std::max({half.x, half.y, half.z}) * pixelsPerUnit;
+        if (perspective)
+            across /= std::max(std::abs(glm::dot(glm::vec3(item.model[3]) - eye, forward)), 1e-3f);
+        return across < kCoarseBelowPixels ? MeshDetail::Coarse : MeshDetail::Full;
+    };
+    ++frame_;
+    lit_.Clear();
+    depthOnly_.Clear();
     opaque_.clear();
     decals_.clear();
     translucent_.clear();
-    auto append = [this](std::vector<Batch>& batches, const DrawItem& item, bool plain = false) {
-        if (batches.empty() || batches.back().primitive != item.primitive || batches.back().plain != plain)
-            batches.push_back({item.primitive, static_cast<int>(instances_.size()), 0, plain});
-        instances_.push_back({item.model, item.color});
-        ++batches.back().count;
-    };
     grounds_.clear();
     AppendGrounds(grounds);
     smalls_.clear();
-    std::stable_sort(smalls.begin(), smalls.end(),
-                     [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; });
     for (const DrawItem* item : smalls)
-        append(smalls_, *item);
-    for (auto& list : byMesh) {
-        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [distance, item] : list)
-            append(opaque_, *item);
-    }
+        Append(smalls_, lit_, *item, detailOf(*item));
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, item] : opaque)
+        Append(opaque_, lit_, *item, detailOf(*item));
     // A big box's faces turned from the key light take no light a shadow could take away: they skip the
     // lookup, which over a wall's inner side is a good part of the screen. Faces turned from the eye are left
     // out (a perspective view only: an orthographic one looks along its axis from anywhere).
-    const bool perspective = view.projection[2][3] != 0.0f;
     std::vector<DrawItem> litFaces, plainFaces;
     for (const DrawItem* box : bigBoxes)
         for (int axis = 0; axis < 3; ++axis)
@@ -682,9 +661,9 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
                     .push_back({Primitive::Plane, face, box->color});
             }
     for (const DrawItem& face : litFaces)
-        append(opaque_, face);
+        Append(opaque_, lit_, face, MeshDetail::Full);
     for (const DrawItem& face : plainFaces)
-        append(opaque_, face, true);
+        Append(opaque_, lit_, face, MeshDetail::Full, true);
     const bool shadows = shadowFbo_ != 0 && anyShadowInView;
     const bool redrawStill = shadows && stillChanged;
     if (shadows) {
@@ -696,38 +675,31 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     }
     shadowCasters_.clear();
     stillCasters_.clear();
-    auto byPrimitive = [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; };
-    std::stable_sort(shadowCasters.begin(), shadowCasters.end(), byPrimitive);
     for (const DrawItem* item : shadowCasters)
-        append(shadowCasters_, *item);
-    if (redrawStill) {
-        std::stable_sort(stillCasters.begin(), stillCasters.end(), byPrimitive);
+        Append(shadowCasters_, depthOnly_, *item, MeshDetail::Coarse);
+    if (redrawStill)
         for (const DrawItem* item : stillCasters)
-            append(stillCasters_, *item);
-    }
+            Append(stillCasters_, depthOnly_, *item, MeshDetail::Coarse);
     for (const auto& [height, item] : decals) {
         const glm::vec3 centre(item->model[3]), half = HalfExtent(item->model, item->primitive);
         const bool plain = !footprint_.MayShade({centre.x - half.x, centre.z - half.z},
                                                 {centre.x + half.x, centre.z + half.z});
         // A flat box shows only its top: its hair-thin sides would draw as dotted edges.
         if (item->primitive == Primitive::Box)
-            append(decals_,
+            Append(decals_, lit_,
                    {Primitive::Plane, glm::translate(item->model, glm::vec3(0.0f, 0.5f, 0.0f)), item->color},
-                   plain);
+                   MeshDetail::Full, plain);
         else
-            append(decals_, *item, plain);
+            Append(decals_, lit_, *item, detailOf(*item), plain);
     }
     for (const DrawItem* item : translucent)
-        append(translucent_, *item);
+        Append(translucent_, lit_, *item, detailOf(*item));
     seeThrough_.clear();
-    std::vector<const DrawItem*> seeThrough;
     for (const DrawItem& item : view.seeThrough)
-        seeThrough.push_back(&item);
-    std::stable_sort(seeThrough.begin(), seeThrough.end(),
-                     [](const DrawItem* a, const DrawItem* b) { return a->primitive < b->primitive; });
-    for (const DrawItem* item : seeThrough)
-        append(seeThrough_, *item);
-    Upload();
+        Append(seeThrough_, lit_, item, detailOf(item));
+    const Stream& stream = litStreams_[frame_ % kStreams];
+    Upload(stream, lit_);
+    Upload(depthStreams_[frame_ % kStreams], depthOnly_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -762,28 +734,27 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
             glUniform1i(p.shadowMap, 0);
         }
     }
-    DrawBatches(opaque_, meshes_, true);
-    DrawBatches(smalls_, meshes_, true);
-    DrawBatches(grounds_, meshes_, true);
+    DrawBatches(opaque_, stream, true);
+    DrawBatches(smalls_, stream, true);
+    DrawBatches(grounds_, stream, true);
 
     // Decals: depth-tested, not written; pulled towards the eye so they win over the surface below.
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    DrawBatches(decals_, meshes_, true);
+    DrawBatches(decals_, stream, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Only where what is drawn lies nearer than they do.
     glDepthFunc(GL_GREATER);
-    DrawBatches(seeThrough_, meshes_, true);
+    DrawBatches(seeThrough_, stream, true);
     glDepthFunc(GL_LEQUAL);
-    DrawBatches(translucent_, meshes_, true);
+    DrawBatches(translucent_, stream, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
-
 } // namespace CoffeeShop::Window

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/MeshBatch.h"
 #include "app/window/PrimitiveMesh.h"
 #include "app/window/ShadowFootprint.h"
 #include "app/window/StillCasters.h"
@@ -29,9 +30,9 @@ struct ViewSetup {
     std::vector<DrawItem> seeThrough;
 };
 
-// Lit primitives, drawn instanced (a few draw calls per pass whatever the item count): a shadow map from the
-// key light, opaque items, floor-level decals, hidden see-through items, then translucent items. Needs a
-// current GL 3.3 core (or GLES 3) context.
+// Lit primitives, merged into a few draw calls per pass whatever the item count: a shadow map from the key
+// light, opaque items, floor-level decals, hidden see-through items, then translucent items. Needs a current
+// GL 3.3 core (or GLES 3) context.
 class GlRenderer {
 public:
     explicit GlRenderer(bool gles);
@@ -60,41 +61,43 @@ public:
     static constexpr float kFacedBox = 1.5f;
     // Opaque items smaller than twice this cast no shadow (the shadow pass pays per vertex).
     static constexpr float kSmallestCaster = 0.06f;
+    // Round parts fewer pixels across than this are drawn coarsely cut: their facets are too small to show.
+    static constexpr float kCoarseBelowPixels = 16.0f;
 
 private:
-    struct Mesh {
-        unsigned vao = 0, vbo = 0, ebo = 0;
-        int count = 0; // indices
-    };
-    struct Instance {
-        glm::mat4 model;
-        glm::vec4 color;
-    };
+    // Lit or plain (no shadow lookup), smooth or flat (planes) colours: shading_[kPlain | kFlat].
+    static constexpr unsigned kPlain = 1, kFlat = 2;
+    // A run of a batch's indices drawn in one call.
     struct Batch {
-        Primitive primitive;
+        unsigned shading; // kPlain | kFlat
         int first, count;
-        bool plain = false; // drawn without the shadow lookup
     };
+    // A frame's merged geometry on the GPU. Frames take turns over a few, so writing one never waits for
+    // the rasterising of the frame before.
+    struct Stream {
+        unsigned vao = 0, positions = 0, shading = 0, indices = 0;
+    };
+    static constexpr std::size_t kStreams = 3;
     struct Program {
         unsigned id = 0;
         int viewProj = -1, lightViewProj = -1, light = -1, shadowMap = -1;
     };
-    static Mesh MakeMesh(const IndexedMesh& mesh);
-    void Upload();
-    using Meshes = std::array<Mesh, static_cast<std::size_t>(Primitive::Count)>;
-    // With `lit`, each batch picks the lit or plain program; otherwise the bound program draws them all.
-    void DrawBatches(const std::vector<Batch>& batches, const Meshes& meshes, bool lit);
+    static Stream MakeStream(bool shaded);
+    static void Upload(const Stream& stream, const MeshBatch& batch);
+    // Appends an item to `batch`, and its indices to the last of `batches` if that shades alike.
+    static void Append(std::vector<Batch>& batches, MeshBatch& batch, const DrawItem& item, MeshDetail detail,
+                       bool plain = false);
+    // With `lit`, each batch picks its shading program; otherwise the bound program draws them all.
+    void DrawBatches(const std::vector<Batch>& batches, const Stream& stream, bool lit);
     void AppendGrounds(std::vector<const DrawItem*>& grounds);
     void ShadowPass(const glm::mat4& lightViewProj, bool redrawStill);
     static bool MakeDepthTarget(int size, unsigned& texture, unsigned& fbo);
 
-    // Lit or plain (no shadow lookup), smooth or flat (planes) colours: shading_[kPlain | kFlat].
-    static constexpr unsigned kPlain = 1, kFlat = 2;
     std::array<Program, 4> shading_{};
     Program depth_;
-    Meshes meshes_{}, shadowMeshes_{};
-    unsigned instanceVbo_ = 0;
-    std::size_t instanceCapacity_ = 0;
+    MeshBatch lit_{true}, depthOnly_{false};
+    std::array<Stream, kStreams> litStreams_{}, depthStreams_{};
+    std::size_t frame_ = 0;
     // The live map (still casters' shadows copied from the cached one, moving casters drawn over them).
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     unsigned stillFbo_ = 0, stillTexture_ = 0;
@@ -105,7 +108,6 @@ private:
     glm::vec4 stillArea_{0.0f}; // texels of the cached map to redraw this frame: x0, y0, x1, y1
     std::vector<std::uint64_t> poses_;
     std::vector<StillCasters::State> state_;
-    std::vector<Instance> instances_;
     std::vector<std::pair<glm::vec3, glm::vec3>> casterBoxes_;
     ShadowFootprint footprint_;
     std::vector<Batch> stillCasters_, shadowCasters_, opaque_, smalls_, grounds_, decals_, translucent_;

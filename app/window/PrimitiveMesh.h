@@ -15,8 +15,9 @@ struct Vertex {
 // for small parts; Dome: the sphere's upper half, open at its rim, y from 0 to 0.5).
 enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Cone, Tube, Ball, Dome, Count };
 
-// How finely round shapes are cut: Shadow for the shadow map, where a blurred outline hides the facets.
-enum class MeshDetail { Full, Shadow };
+// How finely round shapes are cut: Coarse for the shadow map, where a blurred outline hides the facets, and
+// for parts too few pixels across to show them.
+enum class MeshDetail { Full, Coarse };
 
 // Triangle lists of the primitives, each fitting the unit cube centred on the origin (a capsule is a unit
 // cylinder with round ends; a plane is the unit square at y = 0 facing up).
