@@ -28,8 +28,9 @@ constexpr int kQueryNodes = 4096;   // A* nodes per thread: a path across the la
 constexpr int kGrain = 32;          // agents per chunk; a crowd this small runs on one thread
 constexpr int kCollisionPasses = 4; // rounds of pushing overlapping agents apart
 constexpr float kResolveFactor = 0.7f;
-constexpr int kMaxCells = 512;       // neighbour grid cells a side
-constexpr int kStagger = 4;          // an agent far from a turn refreshes its corners every this many steps
+constexpr int kMaxCells = 512; // neighbour grid cells a side
+constexpr float kCornersRefresh =
+    0.5f;                            // metres walked before an agent far from a turn finds its corners again
 constexpr float kNearTurn = 1.5f;    // metres (plus its radius) from its next corner: refreshed every step
 constexpr int kCheckLookahead = 10;  // corridor polygons checked for validity each step
 constexpr float kReplanDelay = 1.0f; // seconds on a path that stops short before asking again
@@ -249,7 +250,6 @@ public:
     }
 
     void Update(float dt) override {
-        ++frame_;
         active_.clear();
         for (int i = 0; i < capacity_; ++i)
             if (agents_[i].active) active_.push_back(i);
@@ -286,7 +286,8 @@ private:
         float vel[3]{}; // velocity after this step's integration, committed once neighbours have read the old
         float radius = 0.0f;
         bool needCorners = true;
-        bool settled = false; // the corridor's position is where the last move along the mesh put it
+        float cornersFrom[3]{}; // where the corners were last found
+        bool settled = false;   // the corridor's position is where the last move along the mesh put it
         // Every polygon of the corridor / the walls / the goal is known to be on the mesh as it is now.
         bool pathSound = false, wallsSound = false, targetSound = false;
     };
@@ -437,8 +438,10 @@ private:
         const bool onlyGoal = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
         const bool nearTurn = ag.ncorners == 0 || (!onlyGoal && dtVdist2DSqr(ag.npos, ag.cornerVerts) <
                                                                     dtSqr(kNearTurn + ag.params.radius));
-        if (x.needCorners || nearTurn || (frame_ + static_cast<unsigned>(i)) % kStagger == 0) {
+        // Far from a turn the corners change only as the agent walks on (a shortcut coming into view).
+        if (x.needCorners || nearTurn || dtVdist2DSqr(ag.npos, x.cornersFrom) > dtSqr(kCornersRefresh)) {
             x.needCorners = false;
+            dtVcopy(x.cornersFrom, ag.npos);
             ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
                                                   DT_CROWDAGENT_MAX_CORNERS, &q, &filter_);
             if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0)
@@ -619,7 +622,6 @@ private:
 
     JobSystem& jobs_;
     int capacity_ = 0;
-    unsigned frame_ = 0;
     float halfExtents_[3]{};
     dtQueryFilter filter_;
     dtObstacleAvoidanceParams avoidance_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS]{};
