@@ -86,7 +86,7 @@ std::uint32_t TweenManager::Allocate() {
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(records_.size());
+        index = records_.size();
         records_.emplace_back();
     }
     records_[index].inUse = true;
@@ -408,7 +408,7 @@ bool TweenManager::Drive(std::uint32_t index, double time, Record& root) {
     double local = p;
     if (r.duration <= 0.0f) {
         local = 0.0;
-    } else if (p > 0.0) {
+    } else if (p > r.duration) { // inside the first loop (most tweens) p is the position as it stands
         // Loop ends are inclusive: exactly one duration in is the end of loop 0, not the start of loop 1.
         loop = static_cast<std::int64_t>(std::ceil(p / r.duration)) - 1;
         local = p - static_cast<double>(loop) * r.duration;

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace Velmora {
@@ -74,8 +74,26 @@ private:
     bool TargetGone(const Record& r) const; // its own target or any child's
     template <class F> int ForEachRootOf(const Object& target, F&& action);
 
+    // Records at stable addresses (callbacks may add tweens while others are referenced), in blocks, so that
+    // an index is a shift and a mask away; a deque keeps records this large one to a block behind a divide.
+    class RecordPool {
+    public:
+        Record& operator[](std::uint32_t i) { return blocks_[i >> kShift][i & kMask]; }
+        const Record& operator[](std::uint32_t i) const { return blocks_[i >> kShift][i & kMask]; }
+        std::uint32_t size() const { return size_; }
+        void emplace_back() {
+            if ((size_ & kMask) == 0) blocks_.push_back(std::make_unique<Record[]>(kMask + 1));
+            ++size_;
+        }
+
+    private:
+        static constexpr std::uint32_t kShift = 4, kMask = (1u << kShift) - 1;
+        std::vector<std::unique_ptr<Record[]>> blocks_;
+        std::uint32_t size_ = 0;
+    };
+
     Scene& scene_;
-    std::deque<Record> records_; // stable addresses: callbacks may add tweens while others are referenced
+    RecordPool records_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> roots_;     // top-level tweens in creation order
     std::vector<std::uint32_t> graveyard_; // killed since the last update
