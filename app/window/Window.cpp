@@ -82,6 +82,11 @@ Window::Window(const WindowOptions& options)
     // GL entry points to jump straight to the driver: about a millisecond of a 2-core start, for one jump
     // less a call, which our few thousand calls a frame do not miss.
     setenv("__GLVND_DISALLOW_PATCHING", "1", 0);
+    // Mesa pairs each of the display's GL configs with each of its driver's, a few hundred thousand compares
+    // that are most of GLX's set-up. Configs of 10-bit colour or without depth, which no window of ours asks
+    // for, make up half the driver's list: left out, the set-up is 6 ms shorter on two cores.
+    setenv("allow_rgb10_configs", "false", 0);
+    setenv("always_have_depth_buffer", "true", 0);
     // SDL's first step loads a library too (D-Bus's): the preload starts after it, as the loader runs one
     // load at a time.
     if (SDL_Init(SDL_INIT_EVENTS) != 0)
@@ -142,6 +147,13 @@ Window::Window(const WindowOptions& options)
             height_ = fitted->height;
         }
     }
+    // Named apart in the report: SDL opens a context of its own here to learn GLX's extensions.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        const std::string error = SDL_GetError();
+        SDL_Quit();
+        throw std::runtime_error("cannot load GL: " + error);
+    }
+    StartupReport::Mark("GLX set-up");
     std::string error;
     auto open = [&](int samples) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -177,6 +189,7 @@ Window::Window(const WindowOptions& options)
         if (!open(options.samples)) open(0);
     }
     if (!context_) {
+        SDL_GL_UnloadLibrary();
         SDL_Quit();
         throw std::runtime_error(error);
     }
@@ -223,6 +236,7 @@ Window::~Window() {
     ImGui::DestroyContext();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
+    SDL_GL_UnloadLibrary(); // the constructor's load
     SDL_Quit();
     preload_.reset(); // after SDL let go of the GL libraries: the last hold on them goes
 }
