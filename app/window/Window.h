@@ -100,7 +100,6 @@ private:
     bool gles_ = false;
     int samples_ = 0;
     bool flushed_ = false; // a frame waits for Present
-    int presented_ = 0;
     unsigned fontTexture_ = 0; // the UI atlas's, ours rather than ImGui's backend's
 };
 
