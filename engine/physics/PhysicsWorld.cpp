@@ -167,7 +167,9 @@ bool PhysicsWorld::Impl::SignatureHolds(const Body& b) const {
     if (static_cast<int>(d.kind) != s.shapeKind || !(d.size == s.size) || d.radius != s.radius ||
         d.height != s.height || d.direction != s.direction)
         return false;
-    if (!(glm::abs(c.transform().lossyScale()) == s.scale)) return false;
+    // A scale change changes the pose version too: the kept version vouches for the scale.
+    const Transform& t = c.transform();
+    if (t.poseVersion() != b.poseVersion && !(glm::abs(t.lossyScale()) == s.scale)) return false;
     if (b.rigidbody) return b.rigidbody->mass == s.mass && b.rigidbody->freezeRotation == s.freezeRotation;
     return s.mass == 0.0f && !s.freezeRotation;
 }
