@@ -251,6 +251,10 @@ bool TweenManager::CaptureStart(Record& r) {
     case TweenKind::LocalRotate:
         r.qFrom = t->localRotation();
         break;
+    case TweenKind::MoveLocalRotate:
+        r.qFrom = t->localRotation();
+        r.from = glm::vec4(t->position(), 0.0f);
+        break;
     case TweenKind::Scale:
     case TweenKind::PunchScale:
         r.from = glm::vec4(t->localScale(), 0.0f);
@@ -310,6 +314,10 @@ bool TweenManager::ApplyValue(Record& r, float fraction) {
         break;
     case TweenKind::LocalRotate:
         t->SetLocalRotation(glm::normalize(glm::slerp(r.qFrom, r.qTo, e)));
+        break;
+    case TweenKind::MoveLocalRotate:
+        t->SetLocalRotation(glm::normalize(glm::slerp(r.qFrom, r.qTo, e)));
+        t->SetPosition(Lerp(from, to, e));
         break;
     case TweenKind::Scale:
         t->SetLocalScale(Lerp(from, to, e));

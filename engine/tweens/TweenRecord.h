@@ -25,6 +25,7 @@ enum class TweenKind : std::uint8_t {
     LocalJump,
     Rotate,
     LocalRotate,
+    MoveLocalRotate, // Move and LocalRotate over one timeline, the turn applied first
     Scale,
     PunchScale,
     Value,    // getter and setter on a glm::vec4 (float, int, vec3 and vec4 tweens are adapted to it)

@@ -106,6 +106,15 @@ Tween LocalRotate(Transform& target, const glm::quat& localEnd, float duration) 
     return RotateTween(TweenKind::LocalRotate, target, localEnd, duration);
 }
 
+Tween MoveAndLocalRotate(Transform& target, const glm::vec3& worldEnd, const glm::quat& localEnd,
+                         float duration) {
+    TweenRecord* r = nullptr;
+    Tween t = ManagerOf(target.scene()).Create(TweenKind::MoveLocalRotate, &target, duration, r);
+    r->to = glm::vec4(worldEnd, 0.0f);
+    r->qTo = glm::normalize(localEnd);
+    return t;
+}
+
 Tween Scale(Transform& target, const glm::vec3& localEnd, float duration) {
     return TransformTween(TweenKind::Scale, target, glm::vec4(localEnd, 0.0f), duration);
 }

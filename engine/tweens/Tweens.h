@@ -38,6 +38,9 @@ Tween Rotate(Transform& target, const glm::vec3& worldEulerEnd, float duration);
 Tween Rotate(Transform& target, const glm::quat& worldEnd, float duration);
 Tween LocalRotate(Transform& target, const glm::vec3& localEulerEnd, float duration);
 Tween LocalRotate(Transform& target, const glm::quat& localEnd, float duration);
+// Move and LocalRotate together as one tween: each frame gives what the two built together would.
+Tween MoveAndLocalRotate(Transform& target, const glm::vec3& worldEnd, const glm::quat& localEnd,
+                         float duration);
 
 Tween Scale(Transform& target, const glm::vec3& localEnd, float duration);
 Tween Scale(Transform& target, float uniformEnd, float duration);

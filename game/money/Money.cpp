@@ -37,6 +37,6 @@ Velmora::Tween Money::MoveToTransform(Velmora::Transform& newTransform, const gl
 Velmora::Tween Money::MoveToPosition(const glm::vec3& positionOffset, bool killTween) {
     if (killTween) Velmora::Tweens::KillTweensOf(transform());
     if (!isStarted()) moved_ = true;
-    Velmora::Tweens::LocalRotate(transform(), glm::vec3(0.0f), moveDuration);
-    return Velmora::Tweens::Move(transform(), positionOffset, moveDuration);
+    return Velmora::Tweens::MoveAndLocalRotate(transform(), positionOffset, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                               moveDuration);
 }

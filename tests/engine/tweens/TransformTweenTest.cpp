@@ -30,6 +30,30 @@ TEST_F(TransformTweenTest, MoveIsInWorldSpaceAndLocalMoveInTheParents) {
     ExpectNear(b.transform().localPosition(), {1, 0, 3});
 }
 
+TEST_F(TransformTweenTest, MoveAndLocalRotateIsTheTwoTweensBuiltTogether) {
+    GameObject& parent = Make("parent", {10, 0, 0});
+    parent.transform().SetEulerAngles({0, 30, 0});
+    GameObject& one = Make("one", {1, 2, 3}, &parent.transform());
+    GameObject& two = Make("two", {1, 2, 3}, &parent.transform());
+    for (GameObject* o : {&one, &two})
+        o->transform().SetLocalEulerAngles({10, 70, 0});
+    const glm::vec3 end{-4, 1, 6};
+    const glm::quat upright(1, 0, 0, 0);
+    Tweens::LocalRotate(one.transform(), upright, 0.5f);
+    bool oneDone = false, twoDone = false;
+    Tweens::Move(one.transform(), end, 0.5f).OnComplete([&] { oneDone = true; });
+    Tweens::MoveAndLocalRotate(two.transform(), end, upright, 0.5f).OnComplete([&] { twoDone = true; });
+    EXPECT_EQ(scene().System<TweenManager>().activeCount(), 3u);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        ASSERT_EQ(two.transform().position(), one.transform().position()) << "frame " << i;
+        ASSERT_EQ(two.transform().localRotation(), one.transform().localRotation()) << "frame " << i;
+        ASSERT_EQ(twoDone, oneDone) << "frame " << i;
+    }
+    EXPECT_TRUE(twoDone);
+    EXPECT_EQ(two.transform().localRotation(), upright);
+}
+
 TEST_F(TransformTweenTest, JumpArcsAboveTheLineAndLandsOnTheEnd) {
     GameObject& item = Make("item");
     const glm::vec3 end{4, 0, 0};
