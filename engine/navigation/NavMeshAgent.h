@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <limits>
 
@@ -78,6 +79,10 @@ private:
     glm::vec3 requestedTarget_{0.0f};
     glm::vec3 velocity_{0.0f};
     glm::vec3 lastWritten_{0.0f};
+    // The position last written and the Transform's pose version after it, while that version holds.
+    glm::vec3 writtenAt_{0.0f};
+    std::uint64_t writtenPoseVersion_ = 0;
+    bool writtenPoseHeld_ = false;
     float remainingDistance_ = 0.0f;
     float blockedTime_ = 0.0f;
     float bestRemaining_ = 0.0f;

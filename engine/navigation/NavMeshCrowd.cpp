@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -374,13 +375,25 @@ void NavMesh::Impl::PostStep(NavMeshAgent& a, float dt) {
 
 void NavMesh::Impl::WriteTransform(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
     Transform& t = a.transform();
-    t.SetPosition(V(ag.npos) + glm::vec3(0.0f, a.baseOffset, 0.0f));
-    a.lastWritten_ = t.position();
+    const glm::vec3 at = V(ag.npos) + glm::vec3(0.0f, a.baseOffset, 0.0f);
+    // Standing where it was put, with nothing moved here or above since (half the shop at any time): setting
+    // it again would change nothing but tell everything downstream that it moved.
+    if (!a.writtenPoseHeld_ || t.poseVersion() != a.writtenPoseVersion_ ||
+        std::memcmp(&at, &a.writtenAt_, sizeof at) != 0) {
+        t.SetPosition(at);
+        a.lastWritten_ = t.position();
+    }
+    a.writtenAt_ = at;
     const glm::vec3 flat(ag.vel[0], 0.0f, ag.vel[2]);
-    if (dt > 0.0f && glm::dot(flat, flat) > 1e-4f) {
+    const bool turns = dt > 0.0f && glm::dot(flat, flat) > 1e-4f;
+    if (turns) {
         const glm::quat target = Rotation::LookRotation(glm::normalize(flat));
         t.SetRotation(Rotation::RotateTowards(t.rotation(), target, a.angularSpeed * dt));
     }
+    // A version stands for the pose only when taken with the pose worked out: one already changed and not
+    // yet worked out takes further changes without a new version.
+    a.writtenPoseHeld_ = !turns;
+    a.writtenPoseVersion_ = t.poseVersion();
 }
 
 } // namespace Velmora
