@@ -376,23 +376,28 @@ void NavMesh::Impl::PostStep(NavMeshAgent& a, float dt) {
 void NavMesh::Impl::WriteTransform(NavMeshAgent& a, const dtCrowdAgent& ag, float dt) {
     Transform& t = a.transform();
     const glm::vec3 at = V(ag.npos) + glm::vec3(0.0f, a.baseOffset, 0.0f);
+    const glm::vec3 flat(ag.vel[0], 0.0f, ag.vel[2]);
+    const bool turns = dt > 0.0f && glm::dot(flat, flat) > 1e-4f;
     // Standing where it was put, with nothing moved here or above since (half the shop at any time): setting
     // it again would change nothing but tell everything downstream that it moved.
-    if (!a.writtenPoseHeld_ || t.poseVersion() != a.writtenPoseVersion_ ||
-        std::memcmp(&at, &a.writtenAt_, sizeof at) != 0) {
-        t.SetPosition(at);
+    const bool still = !turns && a.writtenPoseHeld_ && t.poseVersion() == a.writtenPoseVersion_ &&
+                       std::memcmp(&at, &a.writtenAt_, sizeof at) == 0;
+    if (!still) {
+        // The turn first (an object's own position plays no part in its rotation), so that the new pose is
+        // worked out once for both.
+        if (turns) {
+            const glm::quat target = Rotation::LookRotation(glm::normalize(flat));
+            const glm::quat turned = Rotation::RotateTowards(t.rotation(), target, a.angularSpeed * dt);
+            t.SetPosition(at);
+            t.SetRotation(turned);
+        } else {
+            t.SetPosition(at);
+        }
         a.lastWritten_ = t.position();
     }
     a.writtenAt_ = at;
-    const glm::vec3 flat(ag.vel[0], 0.0f, ag.vel[2]);
-    const bool turns = dt > 0.0f && glm::dot(flat, flat) > 1e-4f;
-    if (turns) {
-        const glm::quat target = Rotation::LookRotation(glm::normalize(flat));
-        t.SetRotation(Rotation::RotateTowards(t.rotation(), target, a.angularSpeed * dt));
-    }
-    // A version stands for the pose only when taken with the pose worked out: one already changed and not
-    // yet worked out takes further changes without a new version.
-    a.writtenPoseHeld_ = !turns;
+    // Taken with the pose worked out, as a pose already changed takes further changes without a new version.
+    a.writtenPoseHeld_ = true;
     a.writtenPoseVersion_ = t.poseVersion();
 }
 
