@@ -253,26 +253,36 @@ public:
         active_.clear();
         for (int i = 0; i < capacity_; ++i)
             if (agents_[i].active) active_.push_back(i);
-        const int n = static_cast<int>(active_.size());
-        auto each = [&](auto&& step) {
+        auto each = [&](const std::vector<int>& agents, auto&& step) {
+            const int n = static_cast<int>(agents.size());
             if (n <= kGrain) {
                 // One chunk: the pool would run it here anyway, behind a lock and a call through a pointer.
-                for (int i : active_)
+                for (int i : agents)
                     step(i, 0);
                 return;
             }
             jobs_.ParallelFor(n, kGrain, [&](int begin, int end, int worker) {
                 for (int k = begin; k < end; ++k)
-                    step(active_[static_cast<std::size_t>(k)], worker);
+                    step(agents[static_cast<std::size_t>(k)], worker);
             });
         };
-        each([&](int i, int w) { Plan(i, Query(w), dt); });
+        each(active_, [&](int i, int w) { Plan(i, Query(w), dt); });
         OptimizeTopology();
         BuildGrid();
-        each([&](int i, int w) { Sense(i, Query(w)); });
-        each([&](int i, int w) { Avoid(i, *workers_[static_cast<std::size_t>(w)].avoidance, dt); });
-        for (int pass = 0; pass < kCollisionPasses; ++pass)
-            each([&](int i, int w) { Collide(i, pass, Query(w)); });
+        each(active_, [&](int i, int w) { Sense(i, Query(w)); });
+        each(active_, [&](int i, int w) { Avoid(i, *workers_[static_cast<std::size_t>(w)].avoidance, dt); });
+        // Only walkers with others in range take part in the rounds before the last; for the rest (nine in
+        // ten in the shop) a round copies their position, done here once.
+        pushed_.clear();
+        for (int i : active_)
+            if (Pushed(agents_[i])) pushed_.push_back(i);
+        for (int pass = 0; pass + 1 < kCollisionPasses; ++pass) {
+            each(pushed_, [&](int i, int w) { Collide(i, pass, Query(w)); });
+            if (pass == 0)
+                for (int i : active_)
+                    if (!Pushed(agents_[i])) dtVcopy(ExtraOf(i).pos[0], ExtraOf(i).pos[1]);
+        }
+        each(active_, [&](int i, int w) { Collide(i, kCollisionPasses - 1, Query(w)); });
     }
 
 private:
@@ -296,6 +306,10 @@ private:
     // which keeps clear of them already, and the samples would only come near its desired velocity.
     static bool Dodges(const dtCrowdAgent& ag) {
         return (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && ag.nneis > 0;
+    }
+
+    static bool Pushed(const dtCrowdAgent& ag) {
+        return ag.state == DT_CROWDAGENT_STATE_WALKING && ag.nneis > 0;
     }
 
     dtNavMeshQuery& Query(int worker) { return *workers_[static_cast<std::size_t>(worker)].query; }
@@ -532,7 +546,10 @@ private:
         dtVcopy(x.pos[0], ag.npos);
         dtVcopy(x.vel, ag.vel);
         x.radius = ag.params.radius;
-        if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+        if (ag.state != DT_CROWDAGENT_STATE_WALKING) {
+            dtVcopy(x.pos[1], x.pos[0]);
+            return;
+        }
         if (Dodges(ag)) {
             avoid.reset();
             for (int k = 0; k < ag.nneis; ++k) {
@@ -560,6 +577,9 @@ private:
             dtVmad(x.pos[0], ag.npos, x.vel, dt);
         else
             Zero(x.vel);
+        // The first round's result for one that nobody pushes: its position moved by nothing.
+        const float none[3] = {0.0f, 0.0f, 0.0f};
+        if (!Pushed(ag)) dtVadd(x.pos[1], x.pos[0], none);
     }
 
     // Pushes overlapping agents apart, each by half the overlap (damped), from the previous pass's positions.
@@ -574,7 +594,8 @@ private:
             if (!last) dtVcopy(to, from);
             return;
         }
-        if (pass == 0) dtVcopy(ag.vel, x.vel);
+        // Nothing reads velocities while the rounds run.
+        if (last) dtVcopy(ag.vel, x.vel);
         Zero(ag.disp);
         float w = 0.0f;
         for (int k = 0; k < ag.nneis; ++k) {
@@ -638,6 +659,7 @@ private:
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::vector<Extra> extra_;
     std::vector<int> active_;
+    std::vector<int> pushed_; // walkers with others in range
 };
 
 } // namespace
