@@ -349,6 +349,7 @@ void PhysicsWorld::Impl::Sync() {
             }
     }
     const btVector3 gravity = ToBt(owner.gravity);
+    bool dynamic = false;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Body& b = *bodies[i];
         Collider& c = ColliderOf(b);
@@ -380,6 +381,7 @@ void PhysicsWorld::Impl::Sync() {
             if (b.rigidbody) b.rigidbody->pendingForce_ = b.rigidbody->pendingTorque_ = {};
             continue;
         }
+        dynamic = true;
         btRigidBody& body = *b.rigid();
         Rigidbody& rb = *b.rigidbody;
         body.setGravity(rb.useGravity ? gravity : btVector3(0, 0, 0));
@@ -395,6 +397,7 @@ void PhysicsWorld::Impl::Sync() {
         }
         b.velocityBeforeStep = ToGlm(body.getLinearVelocity());
     }
+    anyDynamic = dynamic;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -678,6 +681,7 @@ void PhysicsWorld::FixedStep(Scene& scene) {
     Impl& I = *impl_;
     I.Sync();
     I.SyncJoints();
+    I.world.simulating = I.anyDynamic || I.world.getNumConstraints() > 0;
     I.world.stepSimulation(scene.time.fixedDeltaTime, 0, scene.time.fixedDeltaTime);
     ++I.step;
     I.WriteBack();

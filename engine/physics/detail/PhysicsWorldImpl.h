@@ -98,6 +98,15 @@ struct PhysicsWorld::Impl {
     // (Bullet's sleeping statics) reorders pairs and changes play.
     struct World final : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        // Without a dynamic body or a constraint there are no islands to find and nothing to solve (only
+        // simulated bodies join islands or take impulses), so a step skips both; the shop has none.
+        bool simulating = true;
+        void calculateSimulationIslands() override {
+            if (simulating) btDiscreteDynamicsWorld::calculateSimulationIslands();
+        }
+        void solveConstraints(btContactSolverInfo& info) override {
+            if (simulating) btDiscreteDynamicsWorld::solveConstraints(info);
+        }
         void updateAabbs() override;
         // Works the object's box out from its pose now (and remembers that pose, for a body that is not
         // simulated).
@@ -114,6 +123,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<PhysicsDetail::Body>> bodies;
     std::vector<PhysicsDetail::Body*> pending;
+    bool anyDynamic = false; // as of the last Sync
     std::array<std::uint32_t, 32> matrix;
     bool matrixChanged = false;
     std::uint64_t nextSerial = 1;
