@@ -251,16 +251,22 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
         Ui::DrawNotices(platform.notices(), w, h, dt, Ui::PanelBoxes(scene, w, h));
         window->FinishUi();
     };
-    auto draw = [&] {
+    // The shadow map goes first: it draws nothing into the window's framebuffer, so it may be drawn before
+    // the last frame is shown.
+    auto drawShadows = [&] {
         if (!items.empty()) makeRenderer();
+        if (renderer) renderer->DrawShadows(view, items, window->width(), window->height());
+    };
+    auto draw = [&] {
         if (renderer)
-            renderer->Draw(view, items, window->width(), window->height());
+            renderer->DrawScene();
         else
             window->Clear(view.clearColor);
         window->DrawUi();
     };
     auto render = [&](Velmora::Scene& scene, float dt) {
         layOut(scene, dt);
+        drawShadows();
         draw();
     };
     auto step = [&] {
@@ -332,9 +338,12 @@ int RunWindowGame(Velmora::Platform& platform, const WindowGameOptions& options)
             step();
             scene = platform.scenes().activeScene();
         }
-        // This frame is laid out while the last one rasterises, and shows one frame later: the input read
-        // above is on screen after the next one's is read.
-        if (scene) layOut(*scene, static_cast<float>(frameSeconds));
+        // This frame is laid out and its shadows drawn while the last one rasterises; it shows one frame
+        // later: the input read above is on screen after the next one's is read.
+        if (scene) {
+            layOut(*scene, static_cast<float>(frameSeconds));
+            drawShadows();
+        }
         window->Present();
         if (scene) {
             draw();

@@ -497,6 +497,12 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj, bool redrawStill) {
 }
 
 void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items, int width, int height) {
+    DrawShadows(view, items, width, height);
+    DrawScene();
+}
+
+void GlRenderer::DrawShadows(const ViewSetup& view, const std::vector<DrawItem>& items, int width,
+                             int height) {
     drawCalls_ = 0;
     // Sort into passes: opaque nearest first (big grounds last), so hidden pixels fail the depth test before
     // shading; decals lowest first; translucent in scene order.
@@ -708,21 +714,36 @@ void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items,
     glDepthMask(GL_TRUE);
     if (shadows) ShadowPass(lightViewProj, redrawStill);
 
-    glViewport(0, 0, width, height);
-    const glm::mat4 viewProj = view.projection * view.view;
-    // A left-handed camera (the engine's) mirrors the meshes' counter-clockwise fronts.
-    glFrontFace(glm::determinant(viewProj) > 0.0f ? GL_CW : GL_CCW);
-    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_.width = width;
+    scene_.height = height;
+    scene_.viewProj = view.projection * view.view;
+    scene_.clearColor = view.clearColor;
     // From clip space to the texels inside the map's clear border; without shadows every lookup lands at
     // depth 0, in front of everything: lit.
     const float inset = 1.0f - 2.0f / static_cast<float>(shadowSize_);
-    const glm::mat4 lookup =
-        shadows ? glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
-                      glm::scale(glm::mat4(1.0f), glm::vec3(0.5f * inset, 0.5f * inset, 0.5f)) * lightViewProj
-                : glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.0f)) *
-                      glm::scale(glm::mat4(1.0f), glm::vec3(0.0f));
-    const glm::vec3 towardsLight = -glm::normalize(view.lightDirection);
+    scene_.lookup = shadows ? glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                  glm::scale(glm::mat4(1.0f), glm::vec3(0.5f * inset, 0.5f * inset, 0.5f)) *
+                                  lightViewProj
+                            : glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.0f)) *
+                                  glm::scale(glm::mat4(1.0f), glm::vec3(0.0f));
+    scene_.towardsLight = -glm::normalize(view.lightDirection);
+}
+
+void GlRenderer::DrawScene() {
+    const Stream& stream = litStreams_[frame_ % kStreams];
+    const glm::mat4& viewProj = scene_.viewProj;
+    const glm::mat4& lookup = scene_.lookup;
+    const glm::vec3& towardsLight = scene_.towardsLight;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, scene_.width, scene_.height);
+    // A left-handed camera (the engine's) mirrors the meshes' counter-clockwise fronts.
+    glFrontFace(glm::determinant(viewProj) > 0.0f ? GL_CW : GL_CCW);
+    glClearColor(scene_.clearColor.r, scene_.clearColor.g, scene_.clearColor.b, scene_.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     for (const Program& p : shading_) {

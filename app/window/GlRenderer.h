@@ -41,6 +41,11 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Draw(const ViewSetup& view, const std::vector<DrawItem>& items, int width, int height);
+    // Draw in two halves. DrawShadows sorts the items and draws the shadow map, nothing into the bound
+    // framebuffer, so it may be called while that framebuffer still waits to be shown; DrawScene then
+    // draws them into it.
+    void DrawShadows(const ViewSetup& view, const std::vector<DrawItem>& items, int width, int height);
+    void DrawScene();
 
     // Draw calls of the last Draw, shadow pass included.
     int drawCalls() const { return drawCalls_; }
@@ -98,6 +103,12 @@ private:
     MeshBatch lit_{true}, depthOnly_{false};
     std::array<Stream, kStreams> litStreams_{}, depthStreams_{};
     std::size_t frame_ = 0;
+    struct SceneSetup { // DrawShadows' for DrawScene
+        glm::mat4 viewProj{1.0f}, lookup{1.0f};
+        glm::vec3 towardsLight{0.0f, 1.0f, 0.0f};
+        glm::vec4 clearColor{0.0f};
+        int width = 0, height = 0;
+    } scene_;
     // The live map (still casters' shadows copied from the cached one, moving casters drawn over them).
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     unsigned stillFbo_ = 0, stillTexture_ = 0;

@@ -47,13 +47,14 @@ struct Frame {
         window.FinishUi();
     }
     void Draw(Window& window, CoffeeShop::Window::GlRenderer& renderer) {
-        renderer.Draw(setup, items, window.width(), window.height());
+        renderer.DrawScene();
         window.DrawUi();
     }
 };
 
 void Render(Window& window, CoffeeShop::Window::GlRenderer& renderer, Velmora::Scene& scene, Frame& frame) {
     frame.LayOut(window, scene);
+    renderer.DrawShadows(frame.setup, frame.items, window.width(), window.height());
     frame.Draw(window, renderer);
 }
 
@@ -81,10 +82,12 @@ void BM_WindowFrame(benchmark::State& state) {
         window.Present();
     }
     const double cpuStart = ProcessCpuSeconds();
-    // The game's order: the next frame steps and is laid out while the last one rasterises.
+    // The game's order: the next frame steps, is laid out and draws its shadow map while the last one
+    // rasterises.
     for (auto _ : state) {
         shop.Frame();
         frame.LayOut(window, shop.scene());
+        renderer.DrawShadows(frame.setup, frame.items, window.width(), window.height());
         window.Present();
         frame.Draw(window, renderer);
         window.Flush();
