@@ -3,6 +3,7 @@
 #include "engine/ui/Notices.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdint>
 #include <imgui.h>
 #include <optional>
@@ -72,8 +73,9 @@ void DrawNotices(Velmora::Notices& notices, float screenWidth, float screenHeigh
         const Velmora::Notices::Notice& notice = *box.notice;
         // Toasts fade out over their last half second.
         const float alpha = notice.toast ? std::clamp(notice.remaining * 2.0f, 0.0f, 1.0f) : 1.0f;
-        ImGui::SetNextWindowPos(ImVec2((screenWidth - width) * 0.5f, y));
-        ImGui::SetNextWindowSize(ImVec2(width, 0.0f));
+        // As wide as its text, up to the column, centred: "Sound off" is a small box, not a bar.
+        ImGui::SetNextWindowPos(ImVec2(screenWidth * 0.5f, y), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(width, FLT_MAX));
         ImGui::SetNextWindowBgAlpha(0.85f * alpha);
         ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
         ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);

@@ -26,6 +26,8 @@ namespace CoffeeShop::Ui {
 namespace {
 
 constexpr float kUnderHudAlpha = 0.2f;
+constexpr float kDisabledAlpha = 0.4f;
+constexpr float kTitleSize = 48.0f; // pixels: text this big is a title
 
 ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
@@ -132,9 +134,13 @@ void DrawButton(const Velmora::Button& button, const Velmora::Rect& r, const Map
     ImGui::PopStyleVar(2);
 }
 
-void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& m, bool interactive,
+void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& parent, bool interactive,
               int& serial) {
     if (!go.activeInHierarchy()) return;
+    Mapping m = parent;
+    // A button that cannot be pressed now (maxed, too dear) looks it, with all it holds.
+    if (const auto* button = go.GetComponent<Velmora::Button>(); button && !button->interactable)
+        m.alpha *= kDisabledAlpha;
     if (auto* rt = go.GetComponent<Velmora::RectTransform>()) {
         const Velmora::Rect r = rt->canvasRect();
         for (const auto& c : go.components()) {
@@ -194,6 +200,10 @@ void CollectPanels(const Velmora::GameObject& go, const Mapping& m, float screen
         const float area = (box.z - box.x) * (box.w - box.y);
         if (area >= screenArea / 8.0f && area < screenArea * 0.9f) out.push_back(box);
     }
+    // A title over a shade ("Paused") is no image, but nothing should cover it either.
+    const auto* text = go.GetComponent<Velmora::Text>();
+    if (rt && text && text->enabled() && !text->text.empty() && text->fontSize * m.scale >= kTitleSize)
+        out.push_back(ScreenBox(rt->canvasRect(), m));
     for (const Velmora::Transform* child : go.transform().children())
         CollectPanels(child->gameObject(), m, screenArea, out);
 }

@@ -58,6 +58,7 @@ void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
             store.store->backdropColor = r->color;
     Velmora::Leaderboard::LeaderboardPanel board =
         Velmora::Leaderboard::BuildLeaderboardPanel(scene, root.transform(), data.leaderboard);
+    board.manager->secondsToToggleLeaderboard = 0.0f; // the board answers its button at once
 
     // The HUD buttons sit at the top right, on the panels' canvas so they stay above the start screen.
     Velmora::Button& storeButton =

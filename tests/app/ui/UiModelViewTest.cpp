@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIScreen.h"
 #include "support/TestWindow.h"
 #include "support/UiFrame.h"
 
@@ -146,6 +148,66 @@ TEST(UiModelView, ARoundBarGrowsFromItsRoundEnd) {
         else
             EXPECT_LT(red, 20) << "'" << c.sprite << "' at " << c.fill << ", x " << c.x;
     }
+}
+
+// A button that cannot be pressed (a maxed upgrade, one too dear) is drawn faint, its label too.
+TEST(UiModelView, AButtonThatCannotBePressedLooksIt) {
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
+    if (!window) GTEST_SKIP() << "no video device";
+    for (const bool interactable : {true, false}) {
+        Velmora::Scene scene;
+        Velmora::GameObject& screen = scene.CreateObject("Screen");
+        screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+        screen.AddComponent<Velmora::RectTransform>();
+        Velmora::GameObject& buy = scene.CreateObject("Buy", &screen.transform());
+        buy.AddComponent<Velmora::RectTransform>().sizeDelta = {100.0f, 40.0f};
+        buy.AddComponent<Velmora::Image>().color = {1.0f, 1.0f, 1.0f, 1.0f};
+        buy.AddComponent<Velmora::Button>().interactable = interactable;
+        Velmora::GameObject& mark = scene.CreateObject("Mark", &buy.transform());
+        mark.AddComponent<Velmora::RectTransform>().sizeDelta = {20.0f, 20.0f};
+        mark.AddComponent<Velmora::Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+        scene.StepFrames(1);
+        Testing::DrawUiFrame(*window, scene);
+        const glm::ivec3 back = Testing::PixelAt(*window, {kWidth / 2 - 30, kHeight / 2});
+        const glm::ivec3 mid = Testing::PixelAt(*window, {kWidth / 2, kHeight / 2});
+        if (interactable) {
+            EXPECT_GT(back.g, 240);
+            EXPECT_GT(mid.r, 240);
+            EXPECT_LT(mid.g, 20);
+        } else {
+            EXPECT_LT(back.g, 130) << "the button faint";
+            EXPECT_LT(mid.g, 130) << "its label faint too";
+        }
+    }
+}
+
+// What the notices keep clear of: an open panel and a big title, not a small button, a closed panel or a
+// shade over the whole screen.
+TEST(UiModelView, PanelBoxesAreTheOpenPanelsAndTitles) {
+    Velmora::Scene scene;
+    scene.System<Velmora::UIScreen>().size = {float(kWidth), float(kHeight)};
+    Velmora::GameObject& screen = scene.CreateObject("Screen");
+    screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+    screen.AddComponent<Velmora::RectTransform>();
+    const auto add = [&](const char* name, glm::vec2 size, bool active) -> Velmora::GameObject& {
+        Velmora::GameObject& go = scene.CreateObject(name, &screen.transform(), active);
+        go.AddComponent<Velmora::RectTransform>().sizeDelta = size;
+        return go;
+    };
+    add("Shade", {float(kWidth), float(kHeight)}, true).AddComponent<Velmora::Image>();
+    add("Panel", {200.0f, 100.0f}, true).AddComponent<Velmora::Image>();
+    add("Closed", {200.0f, 100.0f}, false).AddComponent<Velmora::Image>();
+    add("Button", {40.0f, 20.0f}, true).AddComponent<Velmora::Image>();
+    auto& title = add("Title", {300.0f, 60.0f}, true).AddComponent<Velmora::Text>();
+    title.text = "Paused";
+    title.fontSize = 50.0f;
+    auto& small = add("Label", {300.0f, 60.0f}, true).AddComponent<Velmora::Text>();
+    small.text = "1.2K";
+    small.fontSize = 20.0f;
+    const std::vector<glm::vec4> boxes = Ui::PanelBoxes(scene, float(kWidth), float(kHeight));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], glm::vec4(60, 40, 260, 140)) << "the panel, centred";
+    EXPECT_EQ(boxes[1], glm::vec4(10, 60, 310, 120)) << "the title";
 }
 
 } // namespace

@@ -133,14 +133,16 @@ TEST_F(MenusScene, TheStartBannerStepsAsideForAPanelOpenedBeforeTheFirstTouch) {
     }
 }
 
-// The player climbs the board for play, not for opening it: again with nothing earned, the rank stays.
+// The board opens at once, and the player climbs it for play, not for opening it: again with nothing
+// earned, the rank stays.
 TEST_F(MenusScene, TheLeaderboardClimbsOnlyAfterThePlayerEarned) {
     auto& prefs = platform_->preferences();
     auto& records = *scene().FindObjectOfType<Velmora::Managers::PlayerRecordsManager>(true);
     const auto openAndClose = [&] {
         EXPECT_TRUE(Press("LeaderboardButton"));
-        Frames(8 * 60); // the delay, the pause before the climb and the climb
-        EXPECT_TRUE(Shown("LeaderboardPanel"));
+        Frames(2);
+        EXPECT_TRUE(Shown("LeaderboardPanel")) << "the board answers its button at once";
+        Frames(8 * 60); // the pause before the climb and the climb
         Escape();
         return prefs.GetInt("player_rank", -1);
     };
