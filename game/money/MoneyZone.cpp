@@ -49,11 +49,30 @@ Money& MoneyZone::CreateBill(Velmora::Transform* parent, bool atZone) {
 
 void MoneyZone::AddMoney(Velmora::Transform& origin) {
     for (int i = 0; i < moneyObjectAmount; ++i) {
+        ++billsAdded;
+        if (StacksFull()) {
+            AddUnshown();
+            continue;
+        }
         Money& money = CreateBill(&origin, false);
         moneyList.emplace_back(money);
-        ++billsAdded;
         PositionMoney(origin, money);
     }
+}
+
+bool MoneyZone::StacksFull() const {
+    const Velmora::Transform* holder = moneyPositionsHolder.Get();
+    if (!holder || holder->childCount() == 0) return false;
+    for (const Velmora::Transform* cell : holder->children())
+        if (cell->childCount() < kMaxLayers) return false;
+    return true;
+}
+
+void MoneyZone::AddUnshown() {
+    ++unshownBills_;
+    // The turn a shown bill would have drawn: the shop's random sequence, and so its play, is the same
+    // whether the bill shows or not.
+    (void)random().Range(-maxRotation, maxRotation);
 }
 
 float MoneyZone::BillHeight(Money& money) {
@@ -135,6 +154,10 @@ void MoneyZone::RestoreState(const Velmora::Serialization::StateValue& state) {
     const std::int32_t shown = std::min(saved, kMaxShownBills);
     unshownBills_ += saved - shown;
     for (std::int32_t i = 0; i < shown; ++i) {
+        if (StacksFull()) {
+            AddUnshown();
+            continue;
+        }
         Money& money = CreateBill(nullptr, true);
         moneyList.emplace_back(money);
         PositionMoney(transform(), money);

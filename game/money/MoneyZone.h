@@ -33,6 +33,9 @@ public:
     // A restored pile shows at most this many bill objects; the rest are counted, saved and paid all the
     // same.
     static constexpr std::int32_t kMaxShownBills = 2'000;
+    // Bills a stack shows at most: more on the pile are counted, saved and paid all the same, so an
+    // uncollected pile stays a pile and never towers over the shop.
+    static constexpr std::size_t kMaxLayers = 20;
 
     Velmora::Prefab moneyPrefab;                           // set in the scene: a bill (Money at its root)
     Velmora::Ref<Velmora::Transform> moneyPositionsHolder; // set in the scene: each direct child is a stack
@@ -69,10 +72,14 @@ protected:
 private:
     Money& CreateBill(Velmora::Transform* parent, bool atZone);
     void PositionMoney(Velmora::Transform& origin, Money& money);
+    // Whether every stack shows kMaxLayers bills already.
+    bool StacksFull() const;
+    // A bill on the pile without an object.
+    void AddUnshown();
     void CollectMoney();
     void CollectMoney(Money& money);
     float BillHeight(Money& money);
 
     float billHeight_ = -1.0f;      // the template's height, measured on the first bill
-    std::int64_t unshownBills_ = 0; // restored beyond kMaxShownBills: on the pile without an object
+    std::int64_t unshownBills_ = 0; // beyond kMaxShownBills or kMaxLayers: on the pile without an object
 };

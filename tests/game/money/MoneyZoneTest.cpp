@@ -147,8 +147,11 @@ TEST_F(MoneyZoneTest, SavedPileIsRebuiltAtOnceAndDamagedCountsAreChecked) {
 TEST_F(MoneyZoneTest, APileAboveWhatIsShownKeepsSavesAndPaysItsFullCount) {
     const std::int32_t saved = MoneyZone::kMaxShownBills + 5;
     pile->RestoreState(Velmora::Serialization::StateValue{saved});
-    EXPECT_EQ(static_cast<std::int32_t>(pile->moneyList.size()), MoneyZone::kMaxShownBills);
-    pile->AddMoney(*origin); // play goes on piling up on top
+    // Stacks as high as they go, however many bills the save holds; play piling on top shows no more.
+    const std::size_t full = pile->moneyPositionsHolder->childCount() * MoneyZone::kMaxLayers;
+    EXPECT_EQ(pile->moneyList.size(), full);
+    pile->AddMoney(*origin);
+    EXPECT_EQ(pile->moneyList.size(), full);
     EXPECT_EQ(pile->GetMoneyAmount(), saved + 5);
     EXPECT_EQ(std::get<std::int32_t>(pile->CaptureState()), saved + 5);
     shop.shop->SetPrice(3);
