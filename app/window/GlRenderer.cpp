@@ -336,9 +336,10 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
             continue;
         }
         const glm::mat4& m = g->model;
-        // A piece is hidden under a higher ground, plain, or shaded (looks its shadow up).
+        // A piece is hidden under a higher ground, plain, or shaded (looks its shadow up). Pieces `outside`
+        // the footprints' rectangle are plain, though they touch its edge.
         enum Kind : char { Hidden, Plain, Shaded };
-        auto kindOf = [&](float u0, float u1, float v0, float v1) {
+        auto kindOf = [&](float u0, float u1, float v0, float v1, bool outside = false) {
             glm::vec2 lo(1e30f), hi(-1e30f);
             for (const float u : {u0, u1})
                 for (const float v : {v0, v1}) {
@@ -348,7 +349,7 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
                 }
             for (const auto& [cmin, cmax] : covers)
                 if (lo.x >= cmin.x && lo.y >= cmin.y && hi.x <= cmax.x && hi.y <= cmax.y) return Hidden;
-            return footprint_.MayShade(lo, hi) ? Shaded : Plain;
+            return !outside && footprint_.MayShade(lo, hi) ? Shaded : Plain;
         };
         // Pieces overlap by a hair, as their corners meet others' edges midway (where rounding would leave
         // pinholes); the overlap has one colour either side.
@@ -362,8 +363,8 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
                                      std::max(v0 - hairV, -0.5f), std::min(v1 + hairV, 0.5f)),
                             g->color});
         };
-        auto add = [&](float u0, float u1, float v0, float v1) {
-            if (u1 > u0 && v1 > v0) emit(u0, u1, v0, v1, kindOf(u0, u1, v0, v1));
+        auto add = [&](float u0, float u1, float v0, float v1, bool outside) {
+            if (u1 > u0 && v1 > v0) emit(u0, u1, v0, v1, kindOf(u0, u1, v0, v1, outside));
         };
         // The footprints' rectangle in the box's own units: pieces around it are lit throughout.
         float a0 = 0.5f, a1 = -0.5f, b0 = 0.5f, b1 = -0.5f;
@@ -385,12 +386,12 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
             b1 = std::min(b1, 0.5f);
         }
         if (a0 >= a1 || b0 >= b1) {
-            add(-0.5f, 0.5f, -0.5f, 0.5f);
+            add(-0.5f, 0.5f, -0.5f, 0.5f, false);
         } else {
-            add(-0.5f, a0, -0.5f, 0.5f);
-            add(a1, 0.5f, -0.5f, 0.5f);
-            add(a0, a1, -0.5f, b0);
-            add(a0, a1, b1, 0.5f);
+            add(-0.5f, a0, -0.5f, 0.5f, true);
+            add(a1, 0.5f, -0.5f, 0.5f, true);
+            add(a0, a1, -0.5f, b0, true);
+            add(a0, a1, b1, 0.5f, true);
             // Tiles of about kGroundTile world units, merged into rectangles of one kind: runs along each
             // row, then equal runs down the rows. Fewer edges: a software renderer shades the blocks an edge
             // crosses once for each side.
