@@ -8,12 +8,6 @@ namespace Velmora {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-Scene& Component::scene() const {
-    return gameObject_->scene();
-}
 Time& Component::time() const {
     return gameObject_->scene().time;
 }

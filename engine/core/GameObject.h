@@ -135,6 +135,14 @@ template <class T> T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
+// Inline: game code asks for these many times a frame.
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+inline Scene& Component::scene() const {
+    return gameObject_->scene();
+}
+
 template <class T> T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
