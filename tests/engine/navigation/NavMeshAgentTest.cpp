@@ -61,6 +61,27 @@ TEST_F(NavAgent, StandsOnTheMeshAtItsHeightPlusBaseOffset) {
     EXPECT_NEAR(agent.transform().position().y, 1.5f, 0.06f);
 }
 
+TEST_F(NavAgent, KeepsToASlopedFloorAllTheWayUp) {
+    // Flat floors take a short way over each polygon; a ramp's height must still come from the mesh.
+    Box({0, 0, 0}, {20, 0.1f, 6}, NavMeshSourceKind::Walkable).transform().SetEulerAngles({0, 0, 10});
+    NavMeshAgent& agent = Agent({-8, -1, 0});
+    Frames(1);
+    ASSERT_TRUE(agent.SetDestination({8, 2, 0}));
+    float worst = 0.0f;
+    const bool arrived = RunUntil(
+        [&] {
+            const glm::vec3 p = agent.transform().position();
+            NavMeshHit ground;
+            if (nav().SamplePosition(p, 2.0f, NavMesh::AllAreas, ground))
+                worst = std::max(worst, std::abs(p.y - ground.position.y));
+            return Arrived(agent);
+        },
+        15.0f);
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(agent.transform().position().y, 1.0f);
+    EXPECT_LT(worst, 0.1f);
+}
+
 TEST_F(NavAgent, ADestinationWhereItStandsIsReachedAtOnce) {
     Floor({0, 0, 0}, {10, 10});
     NavMeshAgent& agent = Agent({1, 0, 1});
