@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "framework/Utilities/DataReader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace Velmora::Leaderboard {
@@ -50,6 +51,18 @@ LeaderboardContent LeaderboardContent::Load(const std::filesystem::path& file) {
 
 LeaderboardScoreData LeaderboardData::GetRandomScoreData() {
     std::string name = GetRandomName();
+    return LeaderboardScoreData(std::move(name), GetRandomFlag());
+}
+
+LeaderboardScoreData LeaderboardData::GetRandomScoreData(const std::vector<std::string>& taken) {
+    std::string name = GetRandomName();
+    const auto isTaken = [&](const std::string& n) {
+        return std::find(taken.begin(), taken.end(), n) != taken.end();
+    };
+    const auto drawn = std::find(names.begin(), names.end(), name);
+    const std::size_t start = static_cast<std::size_t>(drawn - names.begin());
+    for (std::size_t step = 0; step < names.size() && isTaken(name); ++step)
+        name = names[(start + step + 1) % names.size()];
     return LeaderboardScoreData(std::move(name), GetRandomFlag());
 }
 

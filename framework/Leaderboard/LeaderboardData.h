@@ -33,6 +33,9 @@ public:
     std::vector<Flag> flags;
 
     LeaderboardScoreData GetRandomScoreData(); // a name, then a flag, drawn independently
+    // The same, with the name drawn among those not in `taken` while any is left (the next untaken one
+    // after the drawn one), so one board shows no name twice.
+    LeaderboardScoreData GetRandomScoreData(const std::vector<std::string>& taken);
     std::string GetRandomName();
     Flag GetRandomFlag();
 };

@@ -38,6 +38,7 @@ void LeaderboardUI::Draw(int randomChangeAmount, int playerCurrentRank, const st
     if (std::int64_t{randomChangeAmount} + rowsBelow + 1 < 1) return;
     const int playerRank = std::max(playerCurrentRank, 1);
     Transform& content = Content().transform();
+    std::vector<std::string> shown{playerName};
     for (std::int64_t offset = -std::int64_t{randomChangeAmount}; offset <= rowsBelow; ++offset) {
         if (playerRank + offset < 1) continue; // nobody stands above first place
         GameObject& row = scene().Instantiate(rowTemplate, &content);
@@ -50,7 +51,8 @@ void LeaderboardUI::Draw(int randomChangeAmount, int playerCurrentRank, const st
             const LeaderboardScoreData data =
                 Managers::RequiredReference(leaderboardData, "LeaderboardUI on '" + gameObject().name + "'",
                                             "leaderboardData")
-                    .GetRandomScoreData();
+                    .GetRandomScoreData(shown);
+            shown.push_back(data.name);
             score->Setup(ClampToInt(playerRank + offset), data.flag, data.name);
         }
     }

@@ -77,7 +77,7 @@ TEST_F(LeaderboardTest, AFreshPlayerStandsAtTheInitialRankAmongGeneratedRows) {
     const auto content = Content(0, 0, 0, 0);
     for (const auto& n : names)
         EXPECT_NE(std::find(content.names.begin(), content.names.end(), n), content.names.end()) << n;
-    EXPECT_GE(names.size(), 3u);                 // drawn, not repeated
+    EXPECT_EQ(names.size(), 8u) << "eight names for eight rows: none twice";
     EXPECT_FALSE(prefs().HasKey("player_rank")); // drawing alone stores nothing
 }
 
