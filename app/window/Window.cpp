@@ -78,10 +78,6 @@ Window::Window(const WindowOptions& options)
     // ms of a 2-core start, and the preload waits for it. The game takes no typed text, all that table
     // serves. Set before any thread of ours reads the environment, and left so.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
-    // The first time a context is made current (SDL's probe, then ours), glvnd rewrites each of its 3,000-odd
-    // GL entry points to jump straight to the driver: about a millisecond of a 2-core start, for one jump
-    // less a call, which our few thousand calls a frame do not miss.
-    setenv("__GLVND_DISALLOW_PATCHING", "1", 0);
     // Mesa pairs each of the display's GL configs with each of its driver's, a few hundred thousand compares
     // that are most of GLX's set-up. Configs of 10-bit colour or without depth, which no window of ours asks
     // for, make up half the driver's list: left out, the set-up is 6 ms shorter on two cores.
