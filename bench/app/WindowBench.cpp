@@ -222,7 +222,10 @@ Start StartOnce(const char* exe, const std::filesystem::path& data,
 // static initialiser; the rest is the loader linking the libraries. Arg 0: a first start (a new data folder
 // each time) on a machine whose shader cache knows the game; arg 1: a later start (the same folder every
 // time, after one untimed start); arg 2: the very first start on a machine (a new data folder and an empty
-// shader cache each time). COFFEE_SHOP_EXE picks another build of the game, for a before-and-after.
+// shader cache each time). COFFEE_SHOP_EXE picks another build of the game, for a before-and-after. Pass
+// --benchmark_enable_random_interleaving=true when comparing the kinds: run one after the other, they see
+// different stretches of a busy machine's load (later starts once looked 8 ms slower than first ones; mixed,
+// they are within a millisecond).
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const std::filesystem::path data = BenchFolder("data-" + std::to_string(kind));
