@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <imgui.h>
-#include <iterator>
 
 namespace CoffeeShop::Window {
 namespace {
@@ -24,13 +23,18 @@ const UiFonts* inUse = nullptr;
 UiFonts::UiFonts(float scale)
     : scale_(scale > 0.0f ? scale : 1.0f)
     , atlas_(std::make_unique<ImFontAtlas>()) {
-    if (std::ifstream in{kFont, std::ios::binary})
-        file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (std::ifstream in{kFont, std::ios::binary | std::ios::ate}) {
+        const std::streamoff size = in.tellg();
+        file_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        if (!in.seekg(0).read(file_.data(), static_cast<std::streamsize>(file_.size()))) file_.clear();
+    }
     for (const float points : kSizes) {
         if (file_.empty()) break;
         ImFontConfig config;
-        config.FontDataOwnedByAtlas = false; // one copy of the file serves every size
-        config.OversampleH = 1;              // rasterised at the drawn size, oversampling buys nothing
+        // One copy of the file serves every size: ImGui copies a font it does not own (7.5 MB for our ten),
+        // so it is told it owns this one, and the destructor takes it back before the atlas would free it.
+        config.FontDataOwnedByAtlas = true;
+        config.OversampleH = 1; // rasterised at the drawn size, oversampling buys nothing
         config.PixelSnapH = true;
         if (ImFont* font =
                 atlas_->AddFontFromMemoryTTF(file_.data(), static_cast<int>(file_.size()), points * scale_,
@@ -46,6 +50,8 @@ UiFonts::UiFonts(float scale)
 
 UiFonts::~UiFonts() {
     if (inUse == this) inUse = nullptr;
+    for (ImFontConfig& config : atlas_->ConfigData)
+        config.FontData = nullptr; // file_'s
 }
 
 void UiFonts::Use() const {
