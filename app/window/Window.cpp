@@ -83,8 +83,8 @@ Window::Window(const WindowOptions& options)
     // for, make up half the driver's list: left out, the set-up is 6 ms shorter on two cores.
     setenv("allow_rgb10_configs", "false", 0);
     setenv("always_have_depth_buffer", "true", 0);
-    // A software GL driver rasterises on one worker per core. The scheduler was often seen leaving two of them
-    // on one core for a whole frame while another sat idle (4 ms of a 20 ms frame on 2 cores); with one
+    // A software GL driver rasterises on one worker per core. The scheduler was often seen leaving two of
+    // them on one core for a whole frame while another sat idle (4 ms of a 20 ms frame on 2 cores); with one
     // worker more than there are cores, whichever runs takes the work.
     setenv("LP_NUM_THREADS", std::to_string(Velmora::JobSystem::UsableCores() + 1).c_str(), 0);
     // SDL's first step loads a library too (D-Bus's): the preload starts after it, as the loader runs one

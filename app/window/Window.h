@@ -47,10 +47,10 @@ public:
     // The whole frame's colour, for a frame of UI only: its depth is left alone, as the UI never reads it
     // (a software renderer's first frame would otherwise fault in and fill a screenful of depth).
     void Clear(const glm::vec4& color);
-    void BeginUi();                     // a new ImGui frame
-    void EndUi();                       // FinishUi, then DrawUi
-    void FinishUi();                    // lays the UI frame out: no GL call
-    void DrawUi();                      // draws the laid-out UI over the scene
+    void BeginUi();  // a new ImGui frame
+    void EndUi();    // FinishUi, then DrawUi
+    void FinishUi(); // lays the UI frame out: no GL call
+    void DrawUi();   // draws the laid-out UI over the scene
     // Hands the frame drawn so far to the driver, which starts rasterising it (a software one on threads of
     // its own) while this thread goes on; Present shows it.
     void Flush();
@@ -99,7 +99,7 @@ private:
     int width_, height_;
     bool gles_ = false;
     int samples_ = 0;
-    bool flushed_ = false; // a frame waits for Present
+    bool flushed_ = false;     // a frame waits for Present
     unsigned fontTexture_ = 0; // the UI atlas's, ours rather than ImGui's backend's
 };
 
