@@ -289,7 +289,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::Upload(const Stream& stream, const MeshBatch& batch) {
-    // Whole-buffer specification: storage still being read for the last frame is left to it, not waited on.
+    // Each buffer gets a new store: the one still read for the last frame is left to it, not waited on.
     auto upload = [](GLenum target, unsigned buffer, const auto& data) {
         glBindBuffer(target, buffer);
         glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(data[0])), data.data(),

@@ -17,9 +17,9 @@ struct VertexShading {
     glm::vec4 color;
 };
 
-// Placed primitives merged into one vertex and index list, transformed here: a software renderer runs its
-// vertex pipeline per instance of an instanced draw, at a cost of many vertices each, so one draw of merged
-// geometry is far cheaper than one of instances. Without shading only positions are kept (depth passes).
+// Placed primitives merged into one vertex and index list, transformed here: a pass is a few draws whatever
+// meshes it holds, and its items may go in any order across meshes (opaque ones nearest first, so the depth
+// test turns hidden fragments away). Without shading only positions are kept (depth passes).
 class MeshBatch {
 public:
     explicit MeshBatch(bool shaded);
