@@ -14,6 +14,14 @@
 
 namespace Velmora {
 
+namespace PhysicsDetail {
+constexpr float kMinExtent = 1.0e-3f; // smallest half size a shape is built with
+
+inline bool InWorldLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayerCount;
+}
+} // namespace PhysicsDetail
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
