@@ -15,9 +15,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
 #include <imgui.h>
 #include <optional>
 #include <string>
@@ -28,9 +31,17 @@ namespace {
 constexpr float kUnderHudAlpha = 0.2f;
 constexpr float kDisabledAlpha = 0.4f;
 constexpr float kTitleSize = 48.0f; // pixels: text this big is a title
+// A held button sinks a little and darkens, as a pressed key would; under a mouse it brightens a touch.
+constexpr float kPressedScale = 0.94f;
+constexpr float kPressedTone = -0.22f;
+constexpr float kHoverTone = 0.12f;
+constexpr float kScreenMargin = 8.0f; // pixels between a world label and the screen's edge
 
-ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
+// tone < 0 darkens toward black by that fraction, tone > 0 lightens toward white.
+ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f, float tone = 0.0f) {
+    const glm::vec3 rgb =
+        tone < 0.0f ? glm::vec3(c) * (1.0f + tone) : glm::mix(glm::vec3(c), glm::vec3(1.0f), tone);
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(rgb.r, rgb.g, rgb.b, c.a * alpha));
 }
 
 // How one canvas maps to the screen: canvas point -> ImGui pixel (y down).
@@ -39,6 +50,7 @@ struct Mapping {
     float scale = 1.0f;     // pixels per canvas unit
     float height = 0.0f;    // screen height, for the flip
     float alpha = 1.0f;     // a world label over a HUD control is drawn faint
+    float tone = 0.0f;      // see ToColor: a pressed or hovered button's
     ImVec2 operator()(glm::vec2 p) const {
         const glm::vec2 s = origin + p * scale;
         return ImVec2(s.x, height - s.y);
@@ -55,7 +67,7 @@ void ClearTo(const ImDrawList*, const ImDrawCmd* cmd) {
 }
 
 void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect& r, const Mapping& m) {
-    const ImU32 col = ToColor(image.color, m.alpha);
+    const ImU32 col = ToColor(image.color, m.alpha, m.tone);
     glm::vec2 a = r.min, b = r.max();
     const float fill = image.type == Velmora::ImageType::Filled ? image.fillAmount() : 1.0f;
     if (fill <= 0.0f) return;
@@ -114,10 +126,18 @@ void DrawText(ImDrawList& dl, const Velmora::Text& text, const Velmora::Rect& r,
     // A soft shadow keeps labels readable over the bright floor.
     dl.AddText(font, size, ImVec2(pos.x + 1, pos.y + 1), ToColor({0, 0, 0, 0.35f * text.color.a}, m.alpha),
                shown.c_str(), nullptr, wrap);
-    dl.AddText(font, size, pos, ToColor(text.color, m.alpha), shown.c_str(), nullptr, wrap);
+    dl.AddText(font, size, pos, ToColor(text.color, m.alpha, m.tone), shown.c_str(), nullptr, wrap);
 }
 
-void DrawButton(const Velmora::Button& button, const Velmora::Rect& r, const Mapping& m, int& serial) {
+// How a button responds to the pointer this frame.
+struct ButtonLook {
+    bool held = false;    // pressed and still over it: a release now clicks
+    bool hovered = false; // the pointer over it, not pressed
+};
+
+// The button's hit area, an ImGui window of its own so a press on it never reaches the joystick; a click
+// calls Button::Click. Drawn before what the button shows, so that looks as the press is now.
+ButtonLook DrawButton(const Velmora::Button& button, const Velmora::Rect& r, const Mapping& m, int& serial) {
     const ImVec2 p0 = m({r.min.x, r.max().y}), p1 = m({r.max().x, r.min.y});
     ImGui::SetNextWindowPos(p0);
     ImGui::SetNextWindowSize(ImVec2(std::max(1.0f, p1.x - p0.x), std::max(1.0f, p1.y - p0.y)));
@@ -130,18 +150,40 @@ void DrawButton(const Velmora::Button& button, const Velmora::Rect& r, const Map
     if (ImGui::InvisibleButton("hit", ImVec2(std::max(1.0f, p1.x - p0.x), std::max(1.0f, p1.y - p0.y))) &&
         const_cast<Velmora::Button&>(button).Click() && button.scene().hasPlatform())
         button.scene().platform().audio().PlayOneShot({"click"}, 0.6f);
+    ButtonLook look;
+    if (button.interactable) {
+        const bool over = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+        look.held = over && ImGui::IsItemActive();
+        // A finger lifted leaves the pointer where it was: only a mouse hovers.
+        look.hovered = over && !ImGui::IsItemActive() && SDL_GetNumTouchDevices() == 0;
+    }
     ImGui::End();
     ImGui::PopStyleVar(2);
+    return look;
 }
 
 void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& parent, bool interactive,
               int& serial) {
     if (!go.activeInHierarchy()) return;
     Mapping m = parent;
+    const auto* button = go.GetComponent<Velmora::Button>();
     // A button that cannot be pressed now (maxed, too dear) looks it, with all it holds.
-    if (const auto* button = go.GetComponent<Velmora::Button>(); button && !button->interactable)
-        m.alpha *= kDisabledAlpha;
-    if (auto* rt = go.GetComponent<Velmora::RectTransform>()) {
+    if (button && !button->interactable) m.alpha *= kDisabledAlpha;
+    const auto* rt = go.GetComponent<Velmora::RectTransform>();
+    if (rt && button && button->enabled() && interactive) {
+        const Velmora::Rect r = rt->canvasRect();
+        const ButtonLook look = DrawButton(*button, r, m, serial);
+        if (look.held) {
+            // Shrunk about its centre, with all it holds; the hit area stays whole, so the press holds.
+            const glm::vec2 centre = m.origin + r.center() * m.scale;
+            m.origin = centre + (m.origin - centre) * kPressedScale;
+            m.scale *= kPressedScale;
+            m.tone = kPressedTone;
+        } else if (look.hovered) {
+            m.tone = kHoverTone;
+        }
+    }
+    if (rt) {
         const Velmora::Rect r = rt->canvasRect();
         for (const auto& c : go.components()) {
             if (!c->enabled()) continue;
@@ -149,8 +191,6 @@ void DrawTree(ImDrawList& dl, const Velmora::GameObject& go, const Mapping& pare
                 DrawImage(dl, *image, r, m);
             else if (auto* text = dynamic_cast<const Velmora::Text*>(c.get()))
                 DrawText(dl, *text, r, m);
-            else if (auto* button = dynamic_cast<const Velmora::Button*>(c.get()); button && interactive)
-                DrawButton(*button, r, m, serial);
         }
     }
     // A scroll view shows its content only inside its viewport.
@@ -223,6 +263,17 @@ void GrowDrawnBox(const Velmora::GameObject& go, const Mapping& m, std::optional
     }
     for (const Velmora::Transform* child : go.transform().children())
         GrowDrawnBox(child->gameObject(), m, out);
+}
+
+// How far (ImGui pixels) to move a box so it stands kScreenMargin inside the screen, where it fits.
+glm::vec2 IntoScreen(const Box& box, float width, float height) {
+    const auto axis = [](float lo, float hi, float size) {
+        if (hi - lo > size - 2.0f * kScreenMargin) return 0.0f; // too big to fit: left as it is
+        if (lo < kScreenMargin) return kScreenMargin - lo;
+        if (hi > size - kScreenMargin) return size - kScreenMargin - hi;
+        return 0.0f;
+    };
+    return {axis(box.x, box.z, width), axis(box.y, box.w, height)};
 }
 
 } // namespace
@@ -302,9 +353,17 @@ void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight,
         const glm::vec2 pivot =
             rt ? rt->canvasRect().min + rt->canvasRect().size * rt->pivot : glm::vec2(0.0f);
         m.origin = glm::vec2(centre) - pivot * m.scale;
-        // A label or bubble that slides under the HUD fades there instead of fighting its controls.
+        // A label whose spot is off the screen goes with it; one whose spot shows is kept whole on the
+        // screen, slid in from the edge it would be cut by.
+        if (centre.x < 0.0f || centre.x > screenWidth || centre.y < 0.0f || centre.y > screenHeight) continue;
         std::optional<Box> drawn;
         GrowDrawnBox(canvas->gameObject(), m, drawn);
+        if (drawn) {
+            const glm::vec2 shift = IntoScreen(*drawn, screenWidth, screenHeight);
+            m.origin += glm::vec2(shift.x, -shift.y);
+            *drawn += glm::vec4(shift, shift);
+        }
+        // A label or bubble that slides under the HUD fades there instead of fighting its controls.
         if (drawn && std::any_of(hud.begin(), hud.end(), [&](const Box& h) { return Overlap(*drawn, h); }))
             m.alpha = kUnderHudAlpha;
         DrawTree(background, canvas->gameObject(), m, false, serial);

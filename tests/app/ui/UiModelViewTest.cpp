@@ -12,6 +12,7 @@
 #include "support/TestWindow.h"
 #include "support/UiFrame.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,11 +73,34 @@ TEST(UiModelView, AWorldLabelFadesOnlyUnderAHudControl) {
     };
     for (const Case c : {Case{{160, 90}, false}, Case{{40, 160}, true}}) {
         Stage stage(c.at);
-        const int red = RedAt(*window, stage, c.at);
+        const int red = RedAt(*window, stage, {c.at.x, kHeight - c.at.y}); // read by rows from the top
         if (c.faint)
             EXPECT_LT(red, 160) << "a label under the button at " << c.at.x << "," << c.at.y;
         else
             EXPECT_GT(red, 240) << "a label clear of the HUD at " << c.at.x << "," << c.at.y;
+    }
+}
+
+// A label near the screen's edge slides in whole, a margin from it; one whose spot is off the screen is not
+// drawn at all. The plate is 60 x 20 pixels about its spot.
+TEST(UiModelView, AWorldLabelStaysWholeOnTheScreen) {
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
+    if (!window) GTEST_SKIP() << "no video device";
+    struct Case {
+        glm::ivec2 at;         // the label's spot (pixels, y up)
+        glm::ivec2 lit, clear; // a pixel the plate covers, one it does not (x, row from the top)
+    };
+    for (const Case c : {
+             Case{{305, 90}, {253, 90}, {313, 90}},  // slid left: 252 to 312
+             Case{{15, 90}, {66, 90}, {6, 90}},      // slid right: 8 to 68
+             Case{{160, 5}, {160, 161}, {160, 175}}, // slid up: 8 to 28 over the bottom (rows 152 to 172)
+             Case{{330, 90}, {0, 0}, {305, 90}},     // its spot off the screen
+         }) {
+        Stage stage(c.at);
+        if (c.lit != glm::ivec2(0)) {
+            EXPECT_GT(RedAt(*window, stage, c.lit), 240) << c.at.x << "," << c.at.y;
+        }
+        EXPECT_LT(RedAt(*window, stage, c.clear), 20) << c.at.x << "," << c.at.y;
     }
 }
 
@@ -179,6 +203,49 @@ TEST(UiModelView, AButtonThatCannotBePressedLooksIt) {
             EXPECT_LT(mid.g, 130) << "its label faint too";
         }
     }
+}
+
+// A held button sinks and darkens, with its label, and springs back when the finger lifts, which clicks it.
+TEST(UiModelView, AHeldButtonLooksPressed) {
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
+    if (!window) GTEST_SKIP() << "no video device";
+    Velmora::Scene scene;
+    Velmora::GameObject& screen = scene.CreateObject("Screen");
+    screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+    screen.AddComponent<Velmora::RectTransform>();
+    Velmora::GameObject& buy = scene.CreateObject("Buy", &screen.transform());
+    buy.AddComponent<Velmora::RectTransform>().sizeDelta = {100.0f, 40.0f}; // x 110 to 210
+    buy.AddComponent<Velmora::Image>().color = {1.0f, 1.0f, 1.0f, 1.0f};
+    int clicks = 0;
+    buy.AddComponent<Velmora::Button>().onClick.AddListener([&] { ++clicks; });
+    Velmora::GameObject& mark = scene.CreateObject("Mark", &buy.transform());
+    mark.AddComponent<Velmora::RectTransform>().sizeDelta = {20.0f, 20.0f};
+    mark.AddComponent<Velmora::Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+    scene.StepFrames(1);
+    struct Look {
+        glm::ivec3 edge, back, mark;
+    };
+    const auto frame = [&] {
+        Testing::DrawUiFrame(*window, scene);
+        return Look{Testing::PixelAt(*window, {111, kHeight / 2}),
+                    Testing::PixelAt(*window, {130, kHeight / 2}),
+                    Testing::PixelAt(*window, {kWidth / 2, kHeight / 2})};
+    };
+    const Look up = frame();
+    EXPECT_GT(up.edge.g, 240);
+    Testing::PushFinger(*window, SDL_FINGERDOWN, 1, 160, 90);
+    const Look held = frame();
+    EXPECT_LT(held.edge.g, 20) << "shrunk from its edge";
+    EXPECT_LT(held.back.g, 220) << "darker";
+    EXPECT_GT(held.back.g, 150) << "not faint like a button that cannot be pressed";
+    EXPECT_LT(held.mark.r, 220) << "its label darker too";
+    EXPECT_EQ(clicks, 0) << "a press clicks on release";
+    Testing::PushFinger(*window, SDL_FINGERUP, 1, 160, 90);
+    frame();
+    const Look released = frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(released.edge, up.edge);
+    EXPECT_EQ(released.back, up.back);
 }
 
 // What the notices keep clear of: an open panel and a big title, not a small button, a closed panel or a
