@@ -46,11 +46,11 @@ Prefab LeaderboardRowTemplate() {
         GameObject& code = UI::Stretch(scene, "Code", flag.transform());
         score.flagLabel = &UI::Label(code, "", 22.0f, {0.05f, 0.05f, 0.08f, 1.0f});
         GameObject& name = UI::Box(scene, "Name", row.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {196.0f, 0.0f},
-                                   {240.0f, 48.0f});
+                                   {176.0f, 48.0f});
         score.nameText = &UI::Label(name, "", 28.0f, kWhite);
         score.nameText->alignment = Alignment::MiddleLeft;
         GameObject& points = UI::Box(scene, "Score", row.transform(), {1.0f, 0.5f}, {1.0f, 0.5f},
-                                     {-16.0f, 0.0f}, {110.0f, 48.0f});
+                                     {-16.0f, 0.0f}, {170.0f, 48.0f}); // "99,999,999"
         score.scoreText = &UI::Label(points, "", 28.0f, kGold);
         score.scoreText->alignment = Alignment::MiddleRight;
         return row;

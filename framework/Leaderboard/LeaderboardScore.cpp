@@ -55,8 +55,10 @@ void LeaderboardScore::SetRankNumber(int rank) {
 
 void LeaderboardScore::UpdateScore(int newScore) {
     score_ = newScore;
+    // Every digit, whatever the player chose for money: neighbouring rows differ by a few points, which a
+    // short form ("6.8K" on every row) would hide.
     if (Text* text = scoreText.Get())
-        text->SetText(Currency::FormatMoney(newScore, Currency::NumberFormatOf(scene())));
+        text->SetText(Currency::FormatMoney(newScore, Currency::NumberFormat::Full));
 }
 
 } // namespace Velmora::Leaderboard

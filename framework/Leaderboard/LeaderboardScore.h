@@ -14,7 +14,7 @@ class Text;
 
 namespace Velmora::Leaderboard {
 
-// One row of the board, on the root of the row template. Ranks read "#12".
+// One row of the board, on the root of the row template. Ranks read "#12", scores every digit: "6,812".
 class LeaderboardScore : public Component {
 public:
     Ref<Text> rankText;

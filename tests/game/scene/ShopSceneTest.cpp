@@ -368,7 +368,8 @@ TEST(ShopScene, TheLeaderboardScoreIsTheLifetimeEarnings) {
     board->DrawLeaderboard();
     EXPECT_EQ(run.scene().FindObjectOfType<Velmora::Managers::PlayerRecordsManager>()->GetSavedScore(),
               earned);
-    EXPECT_EQ(board->leaderboardUI->playerScoreRow->scoreText->text, Velmora::Currency::FormatMoney(earned));
+    EXPECT_EQ(board->leaderboardUI->playerScoreRow->scoreText->text,
+              Velmora::Currency::FormatMoney(earned, Velmora::Currency::NumberFormat::Full));
 }
 
 } // namespace
