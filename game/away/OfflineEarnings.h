@@ -11,6 +11,9 @@ struct OfflineTuning {
     float cupsPerSeatMinute = 6.0f;
     int capMinutes = 180;
     int minMinutes = 1; // shorter times away earn nothing and show no offer
+    // Back from the background sooner than this, what the time away earned is paid in at once with a toast:
+    // a glance at another app is no absence to welcome the player back from.
+    int panelMinutes = 5;
 };
 
 struct OfflineShop {

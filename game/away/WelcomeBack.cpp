@@ -1,6 +1,7 @@
 #include "game/away/WelcomeBack.h"
 
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/Currency/CurrencyManager.h"
@@ -32,10 +33,10 @@ void WelcomeBack::Update() {
 }
 
 void WelcomeBack::OnApplicationPause(bool paused) {
-    if (!paused) Offer();
+    if (!paused) Offer(true);
 }
 
-void WelcomeBack::Offer() {
+void WelcomeBack::Offer(bool fromBackground) {
     ShopClock* shopClock = clock.Get();
     if (!shopClock) return;
     const std::int32_t minutes = shopClock->AwayMinutes();
@@ -53,10 +54,20 @@ void WelcomeBack::Offer() {
         if (!IsOffering()) shopClock->EndAway();
         return;
     }
+    const Velmora::Currency::NumberFormat format = Velmora::Currency::NumberFormatOf(scene());
+    if (fromBackground && minutes < tuning.panelMinutes && !IsOffering()) {
+        if (auto* c = currency_.Get()) c->AddCurrency(earned);
+        collected_ += earned;
+        shopClock->EndAway();
+        if (scene().hasPlatform())
+            scene().platform().notices().Toast("Your staff earned " +
+                                               Velmora::Currency::FormatMoney(earned, format) +
+                                               " while you were away");
+        return;
+    }
     offer_ = earned;
     shopClock->holdAway = true;
-    if (auto* t = amountText.Get())
-        t->text = Velmora::Currency::FormatMoney(offer_, Velmora::Currency::NumberFormatOf(scene()));
+    if (auto* t = amountText.Get()) t->text = Velmora::Currency::FormatMoney(offer_, format);
     if (auto* t = awayText.Get()) t->text = AwayText(minutes, tuning.capMinutes);
     if (auto* p = panel.Get()) p->SetActive(true);
 }

@@ -21,8 +21,9 @@ class StaffManager;
 class Shop;
 
 // The "Welcome back" offer: when the player comes back after a time away (at the start of the scene, or when
-// the app returns from the background), the panel shows what the shop earned meanwhile, and Collect pays it
-// in. The component sits on an object that stays active; `panel` is what shows.
+// the app returns from the background after tuning.panelMinutes or more), the panel shows what the shop
+// earned meanwhile, and Collect pays it in; a shorter time in the background is paid in at once, with a
+// toast. The component sits on an object that stays active; `panel` is what shows.
 class WelcomeBack : public Velmora::Component {
 public:
     Velmora::Ref<ShopClock> clock;               // set in the scene
@@ -38,8 +39,9 @@ public:
     // Everything collected in this scene.
     std::int64_t collected() const { return collected_; }
 
-    // Works out the time away and, when it earned anything, shows the panel.
-    void Offer();
+    // Works out the time away and, when it earned anything, shows the panel (or, fromBackground and short,
+    // pays it in).
+    void Offer(bool fromBackground = false);
     // Pays the offer in and closes the panel; nothing without an offer.
     void Collect();
 

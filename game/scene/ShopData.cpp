@@ -166,6 +166,7 @@ void ReadTuning(const DataNode& root, ShopTuning& t) {
     t.offline.cupsPerStaffMinute = offline.Float("cupsPerStaffMinute", 0.0f, 600.0f);
     t.offline.cupsPerSeatMinute = offline.Float("cupsPerSeatMinute", 0.0f, 600.0f);
     t.offline.capMinutes = offline.Int("capMinutes", 1, 7 * 24 * 60);
+    t.offline.panelMinutes = offline.Int("panelMinutes", 0, 7 * 24 * 60);
 }
 
 // Saveable identifiers key the save file: two entities with one identifier would overwrite each other.

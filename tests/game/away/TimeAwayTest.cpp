@@ -178,8 +178,26 @@ TEST_F(TimeAwayScene, AClockSetBackOrASavedTimeInTheFutureGivesNothingQuietly) {
     EXPECT_EQ(log.Count(Velmora::LogLevel::Warning), 0);
 }
 
-TEST_F(TimeAwayScene, ComingBackFromTheBackgroundOffersToo) {
+// Back from the background, a glance at another app is paid in at once with a toast; a real absence gets the
+// panel. What was paid stays paid and saved: quitting and coming back offers it no second time.
+TEST_F(TimeAwayScene, ComingBackFromTheBackgroundOffersOnlyAfterARealAbsence) {
     Play(600.0f, true);
+    const std::int32_t before = Balance();
+    platform_->ReportPause(true);
+    clock_->Advance(2.0 * 60.0);
+    platform_->ReportPause(false);
+    EXPECT_FALSE(offer().IsOffering());
+    EXPECT_FALSE(offer().panel->activeSelf());
+    const std::int32_t paid = offer().collected();
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(Balance(), before + paid);
+    ASSERT_FALSE(platform_->notices().shown().empty());
+    EXPECT_NE(platform_->notices().shown().back().text.find("while you were away"), std::string::npos);
+
+    ComeBackAfter(0.5);
+    EXPECT_FALSE(offer().IsOffering()) << "paid once";
+    EXPECT_EQ(Balance(), before + paid) << "and saved";
+
     platform_->ReportPause(true);
     clock_->Advance(30.0 * 60.0);
     platform_->ReportPause(false);
