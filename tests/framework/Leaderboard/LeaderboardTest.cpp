@@ -218,7 +218,8 @@ TEST_F(LeaderboardTest, GeneratedRowsAreScoredByRankAroundThePlayersEarnings) {
     EXPECT_TRUE(ordered(drawn));
     EXPECT_EQ(drawn.front(), (std::pair{40, 1500})); // 1200 x 50 / 40
     EXPECT_EQ(drawn.back(), (std::pair{52, 1153}));
-    EXPECT_EQ(board.view->GetLeaderboardRow(0)->scoreText->text, "1,500") << "every digit, as the rows differ by few";
+    EXPECT_EQ(board.view->GetLeaderboardRow(0)->scoreText->text, "1,500")
+        << "every digit, as the rows differ by few";
     board.manager->ToggleLeaderboard(true, true);
     Seconds(8.0f);
     auto settled = scores();
