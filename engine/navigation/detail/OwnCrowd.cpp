@@ -74,19 +74,20 @@ float DistanceToGoal(const dtCrowdAgent& ag, float range) {
     return range;
 }
 
-// Detour's dtPathCorridor::movePosition for a move that ends over the corridor's first polygon when that
-// polygon is flat, as the shop's floor is: the surface walk would visit that polygon alone and keep the path,
-// and the height over it is its vertices' height. Same result bit for bit, at a small part of the cost.
-// False, with the corridor untouched, for any other move.
-bool MoveOverFirstPolygon(dtPathCorridor& corridor, const float* to, const dtNavMesh& mesh) {
-    const dtPolyRef* path = corridor.getPath();
-    const int n = corridor.getPathCount();
-    // A path that comes back to its first polygon would be cut short by the merge.
-    if (n <= 0 || n >= kMaxPath || std::find(path + 1, path + n, path[0]) != path + n) return false;
+// A ground polygon whose vertices and detail vertices all share one height (the shop's floor), as
+// MoveOverFirstPolygon found it; ref 0 when none is held.
+struct FlatPolygon {
+    dtPolyRef ref = 0;
+    float y = 0.0f;
+    int count = 0;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+};
+
+bool FindFlat(dtPolyRef ref, const dtNavMesh& mesh, FlatPolygon& flat) {
+    flat.ref = 0;
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
-    if (dtStatusFailed(mesh.getTileAndPolyByRef(path[0], &tile, &poly)) ||
-        poly->getType() != DT_POLYTYPE_GROUND)
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND)
         return false;
     const float y = tile->verts[poly->verts[0] * 3 + 1];
     // At -0 the interpolated height may come out as either zero.
@@ -94,20 +95,37 @@ bool MoveOverFirstPolygon(dtPathCorridor& corridor, const float* to, const dtNav
     const auto sameHeight = [y](float h) {
         return std::bit_cast<std::uint32_t>(h) == std::bit_cast<std::uint32_t>(y);
     };
-    float verts[DT_VERTS_PER_POLYGON * 3];
     for (int k = 0; k < poly->vertCount; ++k) {
-        dtVcopy(&verts[k * 3], &tile->verts[poly->verts[k] * 3]);
-        if (!sameHeight(verts[k * 3 + 1])) return false;
+        dtVcopy(&flat.verts[k * 3], &tile->verts[poly->verts[k] * 3]);
+        if (!sameHeight(flat.verts[k * 3 + 1])) return false;
     }
     const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
     for (unsigned k = 0; k < detail.vertCount; ++k)
         if (!sameHeight(tile->detailVerts[(detail.vertBase + k) * 3 + 1])) return false;
-    if (!dtPointInPolygon(to, verts, poly->vertCount)) return false;
+    flat.ref = ref;
+    flat.y = y;
+    flat.count = poly->vertCount;
+    return true;
+}
+
+// Detour's dtPathCorridor::movePosition for a move that ends over the corridor's first polygon when that
+// polygon is flat, as the shop's floor is: the surface walk would visit that polygon alone and keep the path,
+// and the height over it is its vertices' height. Same result bit for bit, at a small part of the cost.
+// False, with the corridor untouched, for any other move. flat keeps the last flat polygon found, so a walk
+// over one polygon looks it up once.
+bool MoveOverFirstPolygon(dtPathCorridor& corridor, const float* to, const dtNavMesh& mesh,
+                          FlatPolygon& flat) {
+    const dtPolyRef* path = corridor.getPath();
+    const int n = corridor.getPathCount();
+    // A path that comes back to its first polygon would be cut short by the merge.
+    if (n <= 0 || n >= kMaxPath || std::find(path + 1, path + n, path[0]) != path + n) return false;
+    if (flat.ref != path[0] && !FindFlat(path[0], mesh, flat)) return false;
+    if (!dtPointInPolygon(to, flat.verts, flat.count)) return false;
     dtPolyRef kept[kMaxPath];
     std::copy_n(path, n, kept);
     float target[3];
     dtVcopy(target, corridor.getTarget());
-    const float at[3] = {to[0], y, to[2]};
+    const float at[3] = {to[0], flat.y, to[2]};
     corridor.reset(kept[0], at);
     corridor.setCorridor(target, kept, n);
     return true;
@@ -245,8 +263,10 @@ public:
     }
 
     void TilesRebuilt() override {
-        for (Extra& x : extra_)
+        for (Extra& x : extra_) {
             x.pathSound = x.wallsSound = x.targetSound = false;
+            x.flat.ref = 0;
+        }
     }
 
     void Update(float dt) override {
@@ -300,6 +320,7 @@ private:
         bool settled = false;   // the corridor's position is where the last move along the mesh put it
         // Every polygon of the corridor / the walls / the goal is known to be on the mesh as it is now.
         bool pathSound = false, wallsSound = false, targetSound = false;
+        FlatPolygon flat; // on the mesh as it is now
     };
 
     // Samples a safe velocity: only among others. Alone, walls are no reason to leave the way to its corners,
@@ -474,24 +495,23 @@ private:
     void FindNeighbours(int i) {
         dtCrowdAgent& ag = agents_[i];
         const float range = ag.params.collisionQueryRange;
+        int n = 0;
+        const auto consider = [&](const Sorted& other) {
+            if (other.index == i) return;
+            if (std::fabs(ag.npos[1] - other.y) >= (ag.params.height + other.height) * 0.5f) return;
+            const float dx = ag.npos[0] - other.x, dz = ag.npos[2] - other.z;
+            const float distSqr = dx * dx + dz * dz;
+            if (distSqr > dtSqr(range)) return;
+            n = AddNeighbour(other.index, distSqr, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        };
+        // A row of cells is one run of the sorted agents.
         const int x0 = CellX(ag.npos[0] - range), x1 = CellX(ag.npos[0] + range);
         const int z0 = CellZ(ag.npos[2] - range), z1 = CellZ(ag.npos[2] + range);
-        int n = 0;
         for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) {
-                const int cell = z * gridW_ + x;
-                for (int k = cellStart_[static_cast<std::size_t>(cell)],
-                         end = cellStart_[static_cast<std::size_t>(cell) + 1];
-                     k < end; ++k) {
-                    const Sorted& other = sorted_[static_cast<std::size_t>(k)];
-                    if (other.index == i) continue;
-                    if (std::fabs(ag.npos[1] - other.y) >= (ag.params.height + other.height) * 0.5f) continue;
-                    const float dx = ag.npos[0] - other.x, dz = ag.npos[2] - other.z;
-                    const float distSqr = dx * dx + dz * dz;
-                    if (distSqr > dtSqr(range)) continue;
-                    n = AddNeighbour(other.index, distSqr, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
-                }
-            }
+            for (int k = cellStart_[static_cast<std::size_t>(z * gridW_ + x0)],
+                     end = cellStart_[static_cast<std::size_t>(z * gridW_ + x1) + 1];
+                 k < end; ++k)
+                consider(sorted_[static_cast<std::size_t>(k)]);
         ag.nneis = n;
     }
 
@@ -628,7 +648,7 @@ private:
         // One standing still (half the shop at any time) is already where a move would put it.
         const float* at = ag.corridor.getPos();
         if (!x.settled || ag.npos[0] != at[0] || ag.npos[1] != at[1] || ag.npos[2] != at[2]) {
-            if (!MoveOverFirstPolygon(ag.corridor, ag.npos, *q.getAttachedNavMesh()))
+            if (!MoveOverFirstPolygon(ag.corridor, ag.npos, *q.getAttachedNavMesh(), x.flat))
                 ag.corridor.movePosition(ag.npos, &q, &filter_);
             dtVcopy(ag.npos, ag.corridor.getPos());
             x.settled = true;
