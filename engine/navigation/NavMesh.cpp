@@ -60,14 +60,21 @@ void NavMesh::Impl::WatchSources() {
         const bool counts = source->enabled() && source->gameObject().activeInHierarchy();
         // A version read while the pose is stale would miss the next move: read the pose first.
         if (counts) (void)source->transform().rotation();
-        watched.push_back(
-            {source, source->transform().poseVersion(), source->center, source->size, source->kind, counts});
+        watched.push_back({source, source->handle().key(), source->transform().poseVersion(), source->center,
+                           source->size, source->kind, counts});
     }
 }
 
 bool NavMesh::Impl::SourcesUnchanged() const {
-    if (!steady || scene.structureVersion() != watchedStructure) return false;
-    // The structure is as watched, so every watched source is still alive and no source was added.
+    if (!steady) return false;
+    if (scene.structureVersion() != watchedStructure) {
+        // Objects came or went (cups, customers): while the sources are the very ones watched, in the same
+        // order (a key tells a new source at an old address), every watched source is alive and none is new.
+        const std::vector<NavMeshSource*> now = scene.FindObjectsOfType<NavMeshSource>(true);
+        if (now.size() != watched.size()) return false;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (now[i] != watched[i].source || now[i]->handle().key() != watched[i].key) return false;
+    }
     for (const WatchedSource& w : watched) {
         const NavMeshSource& s = *w.source;
         const bool counts = s.enabled() && s.gameObject().activeInHierarchy();
@@ -207,6 +214,7 @@ void NavMesh::Impl::Rebuild(const std::vector<Bounds>& regions) {
 
 void NavMesh::Impl::TrackSources() {
     if (SourcesUnchanged()) {
+        watchedStructure = scene.structureVersion();
         sourcesMoving = false;
         return;
     }

@@ -41,6 +41,7 @@ struct NavMesh::Impl {
     // tracking pass has nothing to collect. Only NavMeshSources can be watched; a collector turns it off.
     struct WatchedSource {
         const NavMeshSource* source;
+        std::uint64_t key;
         std::uint64_t poseVersion;
         glm::vec3 center, size;
         NavMeshSourceKind kind;

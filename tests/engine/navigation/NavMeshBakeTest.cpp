@@ -112,7 +112,8 @@ TEST_F(Bake, RevealingATableRebuildsOnlyTheTilesItTouches) {
 }
 
 // Frames where nothing changed skip collecting the sources; every kind of change must still be seen after
-// many quiet frames, including a move made while the source was switched off.
+// many quiet frames, including a move made while the source was switched off or while other objects came
+// and went.
 TEST_F(Bake, ChangesAfterQuietFramesAreStillSeen) {
     struct Case {
         const char* name;
@@ -136,6 +137,18 @@ TEST_F(Bake, ChangesAfterQuietFramesAreStillSeen) {
              t.SetEnabled(false);
              holder.SetPosition({-6, 0, -6});
              t.SetEnabled(true);
+         }},
+        {"moved as other objects come and go",
+         [](NavMeshSource& t, Transform& holder) {
+             t.scene().Destroy(t.scene().CreateObject("Cup"));
+             holder.SetPosition({-6, 0, -6});
+         }},
+        {"replaced by another source",
+         [](NavMeshSource& t, Transform&) {
+             GameObject& other = t.scene().CreateObject("Other");
+             other.transform().SetPosition({-6, 0.4f, -6});
+             other.AddComponent<NavMeshSource>().size = t.size;
+             t.scene().Destroy(t.gameObject());
          }},
     };
     for (const Case& c : cases) {
