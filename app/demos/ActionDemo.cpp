@@ -105,7 +105,7 @@ protected:
     void Update() override {
         Rigidbody* b = body.Get();
         if (!b) return;
-        if (b->isKinematic) {
+        if (b->isKinematic()) {
             thrownAt_ = -1.0;
             return;
         }
@@ -117,7 +117,7 @@ protected:
         if (time().time - thrownAt_ > 3.0 || transform().position().y < -5.0f) {
             b->SetVelocity(glm::vec3(0.0f));
             b->SetAngularVelocity(glm::vec3(0.0f));
-            b->isKinematic = true;
+            b->SetIsKinematic(true);
             transform().SetPositionAndRotation(rest, glm::quat(1, 0, 0, 0));
         }
     }
@@ -200,8 +200,8 @@ private:
         dummy.transform().SetPosition({4.5f, 0, 1});
         auto& animator = dummy.AddComponent<Animator>();
         auto& rootCollider = dummy.AddComponent<BoxCollider>();
-        rootCollider.size = {0.9f, 1.9f, 0.5f};
-        rootCollider.center = {0, 0.95f, 0};
+        rootCollider.SetSize({0.9f, 1.9f, 0.5f});
+        rootCollider.SetCenter({0, 0.95f, 0});
         struct Limb {
             const char* name;
             glm::vec3 at, size;
@@ -220,7 +220,7 @@ private:
                                         {0.95f, 0.75f, 0.55f, 1}, true, &dummy.transform());
             go.transform().SetLocalPosition(limb.at);
             bodies.push_back(&go.AddComponent<Rigidbody>());
-            bodies.back()->mass = 2.0f;
+            bodies.back()->SetMass(2.0f);
             pose.emplace_back(&go.transform(), limb.at);
         }
         // Joints at the neck, shoulders and hips (anchors in the limb's own space), so the ragdoll stays in
@@ -245,9 +245,9 @@ private:
         const glm::vec3 rest{-3.0f, 0.6f, -6.0f};
         GameObject& ball = Kit::Shape(scene, "Ball", PrimitiveType::Sphere, rest, glm::vec3(0.8f),
                                       {0.3f, 0.5f, 0.95f, 1}, false);
-        ball.AddComponent<SphereCollider>().radius = 0.4f;
+        ball.AddComponent<SphereCollider>().SetRadius(0.4f);
         auto& body = ball.AddComponent<Rigidbody>();
-        body.isKinematic = true;
+        body.SetIsKinematic(true);
         auto& thrower = ball.AddComponent<Gameplay::SwipeThrower>();
         thrower.rigidBody = &body;
         thrower.throwForceXY = 2.5f;

@@ -25,7 +25,7 @@ GameObject& Shape(Scene& scene, const std::string& name, PrimitiveType shape, gl
     renderer.shape = shape;
     renderer.size = size;
     renderer.color = color;
-    if (solid) go.AddComponent<BoxCollider>().size = size;
+    if (solid) go.AddComponent<BoxCollider>().SetSize(size);
     return go;
 }
 

@@ -367,8 +367,8 @@ private:
                                             GateColor(choice.operation), false, &holder.transform());
                 go.transform().SetLocalPosition({0, 1.1f, 0});
                 auto& collider = go.AddComponent<BoxCollider>();
-                collider.size = {2.4f, 2.2f, 0.2f};
-                collider.isTrigger = true;
+                collider.SetSize({2.4f, 2.2f, 0.2f});
+                collider.SetIsTrigger(true);
                 Image* picture = nullptr;
                 Text& label = WorldLabel(scene, go.transform(), {0, 0.4f, -0.15f}, {2.2f, 1.0f}, &picture);
                 auto& gate = go.AddComponent<DecisionGate>();
@@ -427,9 +427,9 @@ private:
             coin.tag = "Coin";
             coin.GetComponent<MeshRenderer>()->center = {0, 0.6f, 0};
             auto& trigger = coin.AddComponent<SphereCollider>();
-            trigger.center = {0, 0.6f, 0};
-            trigger.radius = 0.4f;
-            trigger.isTrigger = true;
+            trigger.SetCenter({0, 0.6f, 0});
+            trigger.SetRadius(0.4f);
+            trigger.SetIsTrigger(true);
             return coin;
         };
         spawner.onSpawnComplete.AddListener([this](float z) { stats_.spawnedToZ = z; });
@@ -440,11 +440,11 @@ private:
         runnerObject.layer = kRunnerLayer;
         runnerObject.GetComponent<MeshRenderer>()->center = {0, 0.8f, 0};
         auto& body = runnerObject.AddComponent<BoxCollider>();
-        body.size = {0.8f, 1.6f, 0.8f};
-        body.center = {0, 0.8f, 0};
+        body.SetSize({0.8f, 1.6f, 0.8f});
+        body.SetCenter({0, 0.8f, 0});
         auto& runnerBody = runnerObject.AddComponent<Rigidbody>();
         runnerBody.useGravity = false;
-        runnerBody.freezeRotation = true;
+        runnerBody.SetFreezeRotation(true);
         runnerObject.AddComponent<RunnerPlatform::PlatformMover>().speed = kRunSpeed;
         auto& runner = runnerObject.AddComponent<RunnerPlayer>();
         runner.stats = &stats_;

@@ -61,8 +61,8 @@ GameObject& Zone(Scene& scene, const std::string& name, glm::vec3 at) {
     GameObject& go = scene.CreateObject(name);
     go.transform().SetPosition(at);
     auto& box = go.AddComponent<Velmora::BoxCollider>();
-    box.size = {2.0f, 2.0f, 2.0f};
-    box.isTrigger = true;
+    box.SetSize({2.0f, 2.0f, 2.0f});
+    box.SetIsTrigger(true);
     return go;
 }
 

@@ -39,8 +39,8 @@ void AddMachines(Velmora::Scene& scene, int count, float depth) {
         Velmora::GameObject& go = scene.CreateObject("Machine");
         go.transform().SetPosition({-26.0f, 0.0f, depth * float(k) / float(std::max(count, 1))});
         auto& box = go.AddComponent<Velmora::BoxCollider>();
-        box.size = {2.0f, 2.0f, 2.0f};
-        box.isTrigger = true;
+        box.SetSize({2.0f, 2.0f, 2.0f});
+        box.SetIsTrigger(true);
         auto& m = go.AddComponent<CoffeeDispenserMachine>();
         m.productPrefab = [](Velmora::Scene& s) -> Velmora::GameObject& {
             Velmora::GameObject& cup = s.CreateObject("Cup");

@@ -12,7 +12,7 @@ namespace Velmora {
 void UsePhysicsColliders(NavMesh& navMesh, NavMeshPhysicsOptions options) {
     navMesh.AddSourceCollector([options](Scene& scene, std::vector<NavMeshBuildSource>& out) {
         for (BoxCollider* box : scene.FindObjectsOfType<BoxCollider>()) {
-            if (!box->enabled() || box->isTrigger || box->attachedRigidbody()) continue;
+            if (!box->enabled() || box->isTrigger() || box->attachedRigidbody()) continue;
             const GameObject& go = box->gameObject();
             if (go.GetComponent<NavMeshAgent>() || go.GetComponent<CharacterController>() ||
                 go.GetComponent<NavMeshSource>())
@@ -26,8 +26,8 @@ void UsePhysicsColliders(NavMesh& navMesh, NavMeshPhysicsOptions options) {
             else
                 continue;
             const Transform& t = box->transform();
-            s.center = t.TransformPoint(box->center);
-            s.halfExtents = glm::abs(box->size * t.lossyScale()) * 0.5f;
+            s.center = t.TransformPoint(box->center());
+            s.halfExtents = glm::abs(box->size() * t.lossyScale()) * 0.5f;
             s.rotation = t.rotation();
             // Tagged apart from NavMeshSource keys (which use plain object handles).
             s.key = (1ull << 63) | box->handle().key();

@@ -8,12 +8,19 @@ namespace Velmora {
 // a floor for the navigation bake.
 class BoxCollider final : public Collider {
 public:
-    glm::vec3 size{1.0f};
+    const glm::vec3& size() const { return size_; }
+    void SetSize(const glm::vec3& size) {
+        size_ = size;
+        FieldsChanged();
+    }
 
     Bounds bounds() const override;
 
 protected:
     ShapeData shapeData() const override;
+
+private:
+    glm::vec3 size_{1.0f};
 };
 
 } // namespace Velmora

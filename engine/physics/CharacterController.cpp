@@ -20,7 +20,7 @@ bool Blocks(const PhysicsWorld::Impl& world, const btCollisionObject* self, int 
             const btCollisionObject* other) {
     if (other == self) return false;
     const Body* b = BodyOf(other);
-    if (!b || (b->collider->isTrigger && b->signature.kind != BodyKind::Controller)) return false;
+    if (!b || (b->collider->isTrigger() && b->signature.kind != BodyKind::Controller)) return false;
     return world.LayersCollide(layer, b->collider->gameObject().layer);
 }
 

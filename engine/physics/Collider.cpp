@@ -4,6 +4,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsBody.h"
 
 namespace Velmora {
 
@@ -20,7 +21,21 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 glm::vec3 Collider::WorldCenter() const {
-    return transform().TransformPoint(center);
+    return transform().TransformPoint(center_);
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    center_ = center;
+    FieldsChanged();
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    FieldsChanged();
+}
+
+void Collider::FieldsChanged() {
+    if (body_) body_->fieldsChanged = true;
 }
 
 void Collider::OnEnable() {

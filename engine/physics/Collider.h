@@ -30,8 +30,12 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    glm::vec3 center{0.0f}; // shape centre in the object's local space
-    bool isTrigger = false; // may be switched at run time; the next fixed step applies it
+    // Shape centre in the object's local space.
+    const glm::vec3& center() const { return center_; }
+    void SetCenter(const glm::vec3& center);
+    // May be switched at run time; the next fixed step applies it.
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
 
     int layer() const;
     // The Rigidbody on the same object, or null. Colliders on child objects do not join a parent's body.
@@ -58,11 +62,16 @@ protected:
     };
     virtual ShapeData shapeData() const = 0;
     glm::vec3 WorldCenter() const; // center in world space
+    // Every setter of a field the body is built from calls this, so that the next step checks the body
+    // against its fields (and only then: still bodies are not read again).
+    void FieldsChanged();
 
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class CharacterController;
+    glm::vec3 center_{0.0f};
+    bool isTrigger_ = false;
     PhysicsDetail::Body* body_ = nullptr; // owned by the PhysicsWorld
     std::uint64_t serial_ = 0;            // stable order of pairs and callbacks
 };

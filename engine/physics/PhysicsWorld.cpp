@@ -435,7 +435,7 @@ bool Accepts(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers) {
     const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!b) return false;
     if (!(mask & LayerBit(b->collider->gameObject().layer))) return false;
-    return triggers || !b->collider->isTrigger || b->signature.kind == BodyKind::Controller;
+    return triggers || !b->collider->isTrigger() || b->signature.kind == BodyKind::Controller;
 }
 
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {

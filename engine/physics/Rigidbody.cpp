@@ -42,9 +42,29 @@ void Rigidbody::Changed() {
         if (c->isInWorld()) world->Refresh(*c);
 }
 
+void Rigidbody::FieldsChanged() {
+    for (Collider* c : gameObject().GetComponents<Collider>())
+        if (c->body_) c->body_->fieldsChanged = true;
+}
+
+void Rigidbody::SetMass(float mass) {
+    mass_ = mass;
+    FieldsChanged();
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+    isKinematic_ = kinematic;
+    FieldsChanged();
+}
+
+void Rigidbody::SetFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    FieldsChanged();
+}
+
 glm::vec3 Rigidbody::velocity() const {
     if (Body* b = body()) {
-        if ((b->signature.kind == BodyKind::Dynamic && !isKinematic) ||
+        if ((b->signature.kind == BodyKind::Dynamic && !isKinematic_) ||
             b->signature.kind == BodyKind::Kinematic)
             return ToGlm(b->rigid()->getLinearVelocity());
     }
@@ -60,7 +80,7 @@ void Rigidbody::SetVelocity(const glm::vec3& v) {
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    if (Body* b = body(); b && b->signature.kind == BodyKind::Dynamic && !isKinematic)
+    if (Body* b = body(); b && b->signature.kind == BodyKind::Dynamic && !isKinematic_)
         return ToGlm(b->rigid()->getAngularVelocity());
     return angularVelocity_;
 }
@@ -74,8 +94,8 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (isKinematic) return;
-    const float m = std::max(mass, 1.0e-4f);
+    if (isKinematic_) return;
+    const float m = std::max(mass_, 1.0e-4f);
     switch (mode) {
     case ForceMode::Force:
         pendingForce_ += force;
@@ -91,18 +111,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (isKinematic) return;
+    if (isKinematic_) return;
     switch (mode) {
     case ForceMode::Force:
         pendingTorque_ += torque;
         return;
     case ForceMode::Acceleration:
-        pendingTorque_ += torque * std::max(mass, 1.0e-4f);
+        pendingTorque_ += torque * std::max(mass_, 1.0e-4f);
         return;
     case ForceMode::Impulse:
     case ForceMode::VelocityChange: {
         // Scalar inertia is enough for the kit's spins.
-        const float m = std::max(mass, 1.0e-4f);
+        const float m = std::max(mass_, 1.0e-4f);
         SetAngularVelocity(angularVelocity() + (mode == ForceMode::Impulse ? torque / m : torque));
         return;
     }

@@ -23,12 +23,17 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // Velocities and forces set before the body joins the world are applied when it does.
 class Rigidbody final : public Component {
 public:
-    float mass = 1.0f; // kilograms, > 0
     float drag = 0.0f; // linear damping per second
     float angularDrag = 0.05f;
     bool useGravity = true;
-    bool isKinematic = false;
-    bool freezeRotation = false;
+
+    // The body is built from these: a change is applied at the next fixed step.
+    float mass() const { return mass_; } // kilograms, > 0
+    void SetMass(float mass);
+    bool isKinematic() const { return isKinematic_; }
+    void SetIsKinematic(bool kinematic);
+    bool freezeRotation() const { return freezeRotation_; }
+    void SetFreezeRotation(bool freeze);
 
     glm::vec3 velocity() const;
     void SetVelocity(const glm::vec3& v);
@@ -54,11 +59,15 @@ protected:
 private:
     friend class PhysicsWorld;
     void Changed();
+    void FieldsChanged();
     PhysicsDetail::Body* body() const; // the body this drives in the world, or null
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
     glm::vec3 pendingForce_{0.0f};
     glm::vec3 pendingTorque_{0.0f};
+    float mass_ = 1.0f;
+    bool isKinematic_ = false;
+    bool freezeRotation_ = false;
     bool active_ = false; // between OnEnable and OnDisable
 };
 

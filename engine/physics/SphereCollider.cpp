@@ -8,14 +8,14 @@ namespace Velmora {
 
 Bounds SphereCollider::bounds() const {
     const glm::vec3 s = glm::abs(transform().lossyScale());
-    const float r = std::abs(radius) * std::max({s.x, s.y, s.z});
+    const float r = std::abs(radius_) * std::max({s.x, s.y, s.z});
     return {WorldCenter(), glm::vec3(r)};
 }
 
 Collider::ShapeData SphereCollider::shapeData() const {
     ShapeData d;
     d.kind = ShapeKind::Sphere;
-    d.radius = std::abs(radius);
+    d.radius = std::abs(radius_);
     return d;
 }
 

@@ -43,9 +43,9 @@ void RagdollController::ToggleRagdollComponents(bool state, const glm::vec3& vel
         Rigidbody* body = limbRigidbodies[i].Get();
         if (!body) continue;
         body->SetVelocity(velocity);
-        body->isKinematic = !state;
+        body->SetIsKinematic(!state);
         Collider* collider = PairedCollider(i, *body);
-        if (collider && &collider->gameObject() != &gameObject()) collider->isTrigger = !state;
+        if (collider && &collider->gameObject() != &gameObject()) collider->SetIsTrigger(!state);
     }
 }
 

@@ -34,7 +34,7 @@ void SwipeThrower::OnPointerUp(const PointerEventData& data) {
     if (timeInterval <= 0.0f) return;
     Rigidbody* body = rigidBody.Get();
     if (!body) return;
-    body->isKinematic = false;
+    body->SetIsKinematic(false);
     body->AddForce(
         glm::vec3(-throwForceXY * direction.x, -throwForceXY * direction.y, throwForceZ / timeInterval),
         ForceMode::Force);

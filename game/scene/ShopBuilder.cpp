@@ -66,8 +66,8 @@ namespace {
 
 void Solid(GameObject& go, glm::vec3 size, glm::vec3 center = glm::vec3(0.0f)) {
     auto& box = go.AddComponent<Velmora::BoxCollider>();
-    box.size = size;
-    box.center = center;
+    box.SetSize(size);
+    box.SetCenter(center);
     auto& nav = go.AddComponent<Velmora::NavMeshSource>();
     nav.kind = Velmora::NavMeshSourceKind::Obstacle;
     nav.size = size;
@@ -100,9 +100,9 @@ Velmora::Text& Label(GameObject& go, const std::string& text, float size, glm::v
 Velmora::BoxCollider& AddZone(GameObject& go, const ShopLayout::Zone& zone, int layer) {
     go.layer = layer;
     auto& box = go.AddComponent<Velmora::BoxCollider>();
-    box.size = zone.size;
-    box.center = zone.offset + glm::vec3(0.0f, zone.size.y * 0.5f, 0.0f);
-    box.isTrigger = true;
+    box.SetSize(zone.size);
+    box.SetCenter(zone.offset + glm::vec3(0.0f, zone.size.y * 0.5f, 0.0f));
+    box.SetIsTrigger(true);
     return box;
 }
 
@@ -281,7 +281,7 @@ void ShopBuilder::AddPlayer() {
     auto& cc = go.AddComponent<Velmora::CharacterController>();
     cc.radius = 0.4f;
     cc.height = 1.8f;
-    cc.center = {0.0f, 0.92f, 0.0f};
+    cc.SetCenter({0.0f, 0.92f, 0.0f});
     go.AddComponent<Velmora::Animator>().SetController(Velmora::AnimatorPresets::Character());
     go.AddComponent<Velmora::Animations::AnimationControllerCarrier>();
     auto& collector = go.AddComponent<ProductCollector>();

@@ -47,12 +47,12 @@ GameObject& Piece(Velmora::Scene& scene, const std::string& name, Transform& par
     GameObject& block =
         Part(scene, go.transform(), "Block", PrimitiveType::Box, {}, {0.9f, 0.8f, 0.7f}, color);
     auto& solid = block.AddComponent<Velmora::BoxCollider>();
-    solid.size = {0.9f, 0.8f, 0.7f};
-    solid.center = {0.0f, 0.4f, 0.0f};
+    solid.SetSize({0.9f, 0.8f, 0.7f});
+    solid.SetCenter({0.0f, 0.4f, 0.0f});
     auto& nav = block.AddComponent<Velmora::NavMeshSource>();
     nav.kind = Velmora::NavMeshSourceKind::Obstacle;
-    nav.size = solid.size;
-    nav.center = solid.center;
+    nav.size = solid.size();
+    nav.center = solid.center();
     return go;
 }
 

@@ -97,10 +97,10 @@ Velmora::Prefab CustomerPrefab(const ShopTuning& tuning) {
         GameObject& go = scene.CreateObject("Customer");
         go.layer = ShopLayers::kCustomers;
         auto& body = go.AddComponent<Velmora::CapsuleCollider>();
-        body.radius = 0.3f;
-        body.height = 1.6f;
-        body.center = {0.0f, 0.8f, 0.0f};
-        body.isTrigger = true;
+        body.SetRadius(0.3f);
+        body.SetHeight(1.6f);
+        body.SetCenter({0.0f, 0.8f, 0.0f});
+        body.SetIsTrigger(true);
         auto& agent = go.AddComponent<Velmora::NavMeshAgent>();
         agent.speed = tuning.customerSpeed;
         agent.acceleration = 16.0f;
@@ -172,11 +172,11 @@ void ShopBuilder::AddTables() {
 
         GameObject& top = Child(scene_, "Top", &go.transform());
         auto& solid = top.AddComponent<Velmora::BoxCollider>();
-        solid.size = {1.4f, 0.8f, 1.0f};
-        solid.center = {0.0f, 0.4f, 0.0f};
+        solid.SetSize({1.4f, 0.8f, 1.0f});
+        solid.SetCenter({0.0f, 0.4f, 0.0f});
         auto& nav = top.AddComponent<Velmora::NavMeshSource>();
-        nav.size = solid.size;
-        nav.center = solid.center;
+        nav.size = solid.size();
+        nav.center = solid.center();
         Shape(top, PrimitiveType::Cylinder, {1.4f, 0.08f, 1.0f}, kWood, {0.0f, 0.78f, 0.0f});
         Shape(top, PrimitiveType::Cylinder, {0.18f, 0.74f, 0.18f}, kDarkWood, {0.0f, 0.37f, 0.0f});
         Shape(top, PrimitiveType::Cylinder, {0.7f, 0.04f, 0.7f}, kDarkWood, {0.0f, 0.02f, 0.0f});

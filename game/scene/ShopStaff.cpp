@@ -168,9 +168,9 @@ GameObject& Floor(Velmora::Scene& scene, const ShopStaffData::Office& office, co
     GameObject& go = ShopLooks::Child(scene, name, nullptr, office.center);
     go.layer = ShopLayers::kZones;
     auto& zone = go.AddComponent<Velmora::BoxCollider>();
-    zone.size = {office.size.x, 2.0f, office.size.z};
-    zone.center = {0.0f, 1.0f, 0.0f};
-    zone.isTrigger = true;
+    zone.SetSize({office.size.x, 2.0f, office.size.z});
+    zone.SetCenter({0.0f, 1.0f, 0.0f});
+    zone.SetIsTrigger(true);
     ShopLooks::Shape(go, Velmora::PrimitiveType::Box, {office.size.x, 0.02f, office.size.z}, color,
                      {0.0f, 0.01f, 0.0f});
     return go;
@@ -190,11 +190,11 @@ Velmora::Prefab StaffTemplate(const ShopStaffData& data) {
         go.AddComponent<Velmora::Animations::AnimationControllerCarrier>();
         go.AddComponent<Velmora::AI::AIMovement>();
         auto& body = go.AddComponent<Velmora::SphereCollider>();
-        body.radius = 0.35f;
-        body.center = {0.0f, 0.6f, 0.0f};
-        body.isTrigger = true;
+        body.SetRadius(0.35f);
+        body.SetCenter({0.0f, 0.6f, 0.0f});
+        body.SetIsTrigger(true);
         auto& rigidbody = go.AddComponent<Velmora::Rigidbody>();
-        rigidbody.isKinematic = true;
+        rigidbody.SetIsKinematic(true);
         rigidbody.useGravity = false;
         ShopLooks::Figure(scene, go.transform(), {}, {0.55f, 1.3f, 0.55f}, {0.95f, 0.6f, 0.2f, 1.0f});
         ShopLooks::Part(scene, go.transform(), "Head", Velmora::PrimitiveType::Sphere, {0.0f, 1.3f, 0.0f},

@@ -30,8 +30,8 @@ void BM_FixedStep500TriggerBodies50Zones(benchmark::State& state) {
         GameObject& zone = scene.CreateObject("zone");
         zone.transform().SetPosition({(i % 10) * 6.0f, 0, (i / 10) * 6.0f});
         auto& box = zone.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {3, 2, 3};
+        box.SetIsTrigger(true);
+        box.SetSize({3, 2, 3});
         zone.AddComponent<Counter>().count = &callbacks;
     }
     std::vector<Transform*> bodies;
@@ -42,8 +42,8 @@ void BM_FixedStep500TriggerBodies50Zones(benchmark::State& state) {
         bodies.push_back(&go.transform());
         go.transform().SetPosition(starts.back());
         auto& sphere = go.AddComponent<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.3f;
+        sphere.SetIsTrigger(true);
+        sphere.SetRadius(0.3f);
         auto& rb = go.AddComponent<Rigidbody>();
         rb.useGravity = false;
         rb.SetVelocity({scene.random.Range(-2.0f, 2.0f), 0, scene.random.Range(-2.0f, 2.0f)});
@@ -82,13 +82,13 @@ void BM_FixedStep1000NestedStaticsSixWalkers(benchmark::State& state) {
         for (int i = 0; i < 10; ++i) {
             GameObject& item = scene.CreateObject("item", &table.transform());
             item.transform().SetLocalPosition({0.3f * static_cast<float>(i), 0.8f, 0});
-            item.AddComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+            item.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
         }
     }
     std::vector<Transform*> walkers;
     for (int i = 0; i < 6; ++i) {
         GameObject& w = scene.CreateObject("walker");
-        w.AddComponent<CapsuleCollider>().isTrigger = true;
+        w.AddComponent<CapsuleCollider>().SetIsTrigger(true);
         walkers.push_back(&w.transform());
     }
     PhysicsWorld& world = scene.System<PhysicsWorld>();
@@ -111,7 +111,7 @@ void BM_CharacterControllerMoves200(benchmark::State& state) {
     auto wall = [&](glm::vec3 position, glm::vec3 size) {
         GameObject& go = scene.CreateObject("wall");
         go.transform().SetPosition(position);
-        go.AddComponent<BoxCollider>().size = size;
+        go.AddComponent<BoxCollider>().SetSize(size);
     };
     wall({0, -0.5f, 0}, {60, 1, 60});
     wall({30, 1, 0}, {1, 3, 60});
@@ -129,7 +129,7 @@ void BM_CharacterControllerMoves200(benchmark::State& state) {
         auto& cc = go.AddComponent<CharacterController>();
         cc.radius = 0.3f;
         cc.height = 1.8f;
-        cc.center = {0, 0.9f, 0};
+        cc.SetCenter({0, 0.9f, 0});
         controllers.push_back(&cc);
         const glm::vec2 d = scene.random.InsideUnitCircle();
         headings.push_back(glm::vec3(d.x, 0, d.y) * 5.0f);

@@ -51,8 +51,8 @@ BodySignature PhysicsWorld::Impl::SignatureOf(const Body& b) const {
     if (b.controller)
         s.kind = BodyKind::Controller;
     else if (b.rigidbody)
-        s.kind = b.rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
-    s.trigger = c.isTrigger && s.kind != BodyKind::Controller;
+        s.kind = b.rigidbody->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
+    s.trigger = c.isTrigger() && s.kind != BodyKind::Controller;
     s.layer = InWorldLayer(c.gameObject().layer) ? c.gameObject().layer : 0;
     s.shapeKind = static_cast<int>(d.kind);
     s.size = d.size;
@@ -60,9 +60,10 @@ BodySignature PhysicsWorld::Impl::SignatureOf(const Body& b) const {
     s.height = d.height;
     s.direction = d.direction;
     s.scale = glm::abs(c.transform().lossyScale());
+    s.center = c.center();
     if (b.rigidbody) {
-        s.mass = b.rigidbody->mass;
-        s.freezeRotation = b.rigidbody->freezeRotation;
+        s.mass = b.rigidbody->mass();
+        s.freezeRotation = b.rigidbody->freezeRotation();
     }
     return s;
 }
@@ -74,20 +75,20 @@ bool PhysicsWorld::Impl::SignatureHolds(const Body& b) const {
     if (b.controller)
         kind = BodyKind::Controller;
     else if (b.rigidbody)
-        kind = b.rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+        kind = b.rigidbody->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
     const Collider& c = ColliderOf(b);
     const int layer = c.gameObject().layer;
-    if (kind != s.kind || (c.isTrigger && kind != BodyKind::Controller) != s.trigger ||
+    if (kind != s.kind || (c.isTrigger() && kind != BodyKind::Controller) != s.trigger ||
         (InWorldLayer(layer) ? layer : 0) != s.layer)
         return false;
     const Collider::ShapeData d = c.shapeData();
     if (static_cast<int>(d.kind) != s.shapeKind || !(d.size == s.size) || d.radius != s.radius ||
-        d.height != s.height || d.direction != s.direction)
+        d.height != s.height || d.direction != s.direction || !(c.center() == s.center))
         return false;
     // A scale change changes the pose version too: the kept version vouches for the scale.
     const Transform& t = c.transform();
     if (t.poseVersion() != b.poseVersion && !(glm::abs(t.lossyScale()) == s.scale)) return false;
-    if (b.rigidbody) return b.rigidbody->mass == s.mass && b.rigidbody->freezeRotation == s.freezeRotation;
+    if (b.rigidbody) return b.rigidbody->mass() == s.mass && b.rigidbody->freezeRotation() == s.freezeRotation;
     return s.mass == 0.0f && !s.freezeRotation;
 }
 
@@ -121,10 +122,11 @@ void PhysicsWorld::Impl::Rebuild(Body& b) {
     if (b.rigidbody && !b.rigidbody->active_) b.rigidbody = nullptr;
     const BodyKind previous = b.signature.kind;
     b.signature = SignatureOf(b);
+    b.fieldsChanged = false;
     const BodySignature& s = b.signature;
     b.shape = MakeShape(s);
     b.shape->setUserPointer(&b);
-    b.offset = c.center * s.scale;
+    b.offset = s.center * s.scale;
     b.position = c.transform().position();
     b.rotation = c.transform().rotation();
     b.poseVersion = c.transform().poseVersion();
@@ -136,7 +138,7 @@ void PhysicsWorld::Impl::Rebuild(Body& b) {
         Rigidbody& rb = *b.rigidbody;
         if (s.kind == BodyKind::Kinematic && previous == BodyKind::Dynamic)
             rb.velocity_ = rb.angularVelocity_ = {};
-        const float mass = s.kind == BodyKind::Dynamic ? std::max(rb.mass, 1.0e-4f) : 0.0f;
+        const float mass = s.kind == BodyKind::Dynamic ? std::max(rb.mass(), 1.0e-4f) : 0.0f;
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) b.shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
@@ -242,9 +244,15 @@ void PhysicsWorld::Impl::Sync() {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Body& b = *bodies[i];
         Collider& c = ColliderOf(b);
-        if (!b.object || !SignatureHolds(b)) {
+        const bool posed = c.transform().poseVersion() != b.poseVersion;
+        // Only a body whose fields were set, whose pose or scale may have moved or whose layer changed can
+        // differ from its signature.
+        const bool check =
+            b.fieldsChanged || posed || b.controller || c.gameObject().layer != b.signature.layer;
+        b.fieldsChanged = false;
+        if (!b.object || (check && !SignatureHolds(b))) {
             Rebuild(b);
-        } else if (c.transform().poseVersion() != b.poseVersion) {
+        } else if (posed) {
             const glm::vec3 position = c.transform().position();
             const glm::quat rotation = c.transform().rotation();
             b.poseVersion = c.transform().poseVersion();

@@ -27,6 +27,7 @@ struct BodySignature {
     float radius = 0.0f, height = 0.0f;
     int direction = 1;
     glm::vec3 scale{1.0f};
+    glm::vec3 center{0.0f};
     float mass = 0.0f;
     bool freezeRotation = false;
     friend bool operator==(const BodySignature&, const BodySignature&) = default;
@@ -46,6 +47,9 @@ struct Body {
     std::size_t index = 0; // in the world's body list
     bool controller = false;
     bool moved = false; // a static collider whose Transform has been moved since it joined
+    // A field it is built from was set since the last check against its signature (see Collider). A
+    // CharacterController's own sizes are plain fields: its body is checked every step.
+    bool fieldsChanged = false;
     // For a body that is not simulated: the broadphase proxy whose box was last worked out, from boxPose.
     // While the Bullet pose stays boxPose the box stands as it is. Cleared whenever the proxy is made again.
     const btBroadphaseProxy* restingProxy = nullptr;

@@ -16,12 +16,12 @@ TEST_F(PhysicsSources, StaticSolidBoxesShapeTheMeshAndOthersDoNot) {
         GameObject& go = Make("Box", at);
         go.layer = layer;
         auto& c = go.AddComponent<BoxCollider>();
-        c.size = size;
+        c.SetSize(size);
         return c;
     };
     box({0, -0.5f, 0}, {20, 1, 20}, kFloorLayer);
     box({-4, 0.5f, 0}, {2, 1, 2});                                       // a table
-    box({4, 0.5f, 0}, {2, 1, 2}).isTrigger = true;                       // a zone: walkable through
+    box({4, 0.5f, 0}, {2, 1, 2}).SetIsTrigger(true);                       // a zone: walkable through
     box({0, 0.5f, 4}, {2, 1, 2}).gameObject().AddComponent<Rigidbody>(); // moves: not baked
     BoxCollider& late = box({0, 0.5f, -4}, {2, 1, 2});
     late.SetEnabled(false);

@@ -16,12 +16,12 @@ protected:
     void SetUp() override {
         GameObject& player = Make("player", {0, 0, 0});
         cc = &player.AddComponent<CharacterController>();
-        cc->center = {0, 1, 0};
+        cc->SetCenter({0, 1, 0});
         player.AddComponent<CallbackLog>().log = &log;
     }
     BoxCollider& Wall(const std::string& name, glm::vec3 position, glm::vec3 size) {
         BoxCollider& wall = Body(name, position);
-        wall.size = size;
+        wall.SetSize(size);
         return wall;
     }
     // One move per frame at `velocity` (units per second).
@@ -75,7 +75,7 @@ TEST_F(CharacterControllerTest, NeverTunnelsThroughAThinWallAtSpeed20) {
 TEST_F(CharacterControllerTest, StandsOnTheFloorAndEntersZones) {
     Wall("floor", {0, -0.5f, 0}, {20, 1, 20});
     BoxCollider& zone = Body("zone", {0, 1, 4}, true);
-    zone.size = {2, 2, 2};
+    zone.SetSize({2, 2, 2});
     cc->transform().SetPosition({0, 1, 0});
     Walk({0, -10, 0}, 10);
     EXPECT_TRUE(cc->isGrounded());

@@ -15,9 +15,9 @@ class JointTest : public PhysicsFixture {
 protected:
     Rigidbody& Link(const std::string& name, glm::vec3 position, bool kinematic) {
         BoxCollider& box = Body(name, position);
-        box.size = {0.2f, 1.0f, 0.2f};
+        box.SetSize({0.2f, 1.0f, 0.2f});
         Rigidbody& rb = box.gameObject().AddComponent<Rigidbody>();
-        rb.isKinematic = kinematic;
+        rb.SetIsKinematic(kinematic);
         return rb;
     }
     // World distance between where each body holds the shared point.
@@ -35,7 +35,7 @@ TEST_F(JointTest, JointedBodiesSwingButStayTogetherAlsoAfterARebuild) {
     joint.anchor = {0, 0.5f, 0};
     Steps(2);
     // Made dynamic: the body is rebuilt, and the joint must follow it.
-    bottom.isKinematic = false;
+    bottom.SetIsKinematic(false);
     bottom.SetVelocity({3, 0, 0});
     Steps(100);
     EXPECT_LT(Gap(top, bottom), 0.05f);

@@ -47,7 +47,7 @@ protected:
     C& Body(const std::string& name, glm::vec3 position, bool trigger = false) {
         GameObject& go = Make(name, position);
         C& c = go.AddComponent<C>();
-        c.isTrigger = trigger;
+        c.SetIsTrigger(trigger);
         go.AddComponent<CallbackLog>().log = &log;
         return c;
     }

@@ -18,7 +18,7 @@ TEST_F(QueryTest, IgnoredLayersNeverPairAndComeBackWhenAllowed) {
     zone.gameObject().layer = 9;
     SphereCollider& visitor = Body<SphereCollider>("visitor", {0, 0, 0});
     visitor.gameObject().layer = 8;
-    visitor.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    visitor.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
     world().IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(world().GetIgnoreLayerCollision(9, 8));
     Steps(2);
@@ -111,8 +111,8 @@ TEST_F(QueryTest, OverlapSphereListsTouchedShapesInJoinOrder) {
 
 TEST_F(QueryTest, WorldBoundsFollowTransformAndScale) {
     BoxCollider& box = Body("box", {1, 2, 3});
-    box.size = {2, 4, 6};
-    box.center = {0, 1, 0};
+    box.SetSize({2, 4, 6});
+    box.SetCenter({0, 1, 0});
     box.transform().SetLocalScale({2, 1, 1});
     const Bounds b = box.worldBounds();
     EXPECT_EQ(b.center, glm::vec3(1, 3, 3));

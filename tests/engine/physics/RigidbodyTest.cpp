@@ -14,7 +14,7 @@ class RigidbodyTest : public PhysicsFixture {
 protected:
     BoxCollider& Floor() {
         BoxCollider& floor = Body("floor", {0, -0.5f, 0});
-        floor.size = {20, 1, 20};
+        floor.SetSize({20, 1, 20});
         return floor;
     }
     Rigidbody& Ball(glm::vec3 position, bool trigger = false) {
@@ -25,7 +25,7 @@ protected:
 
 TEST_F(RigidbodyTest, ImpulseChangesVelocityAtOnceAndTheTransformFollows) {
     Rigidbody& rb = Ball({0, 5, 0});
-    rb.mass = 2.0f;
+    rb.SetMass(2.0f);
     rb.useGravity = false;
     rb.AddImpulse({4, 0, 0});
     EXPECT_NEAR(rb.velocity().x, 2.0f, 1e-5f);
@@ -64,16 +64,16 @@ TEST_F(RigidbodyTest, FallsLandsAndReportsTheCollisionOnceToBothObjects) {
 
 TEST_F(RigidbodyTest, KinematicAndDynamicSwitchAtRunTime) {
     Rigidbody& rb = Ball({0, 10, 0});
-    rb.isKinematic = true;
+    rb.SetIsKinematic(true);
     Steps(25);
     EXPECT_EQ(rb.transform().position().y, 10.0f);
     rb.AddImpulse({0, 50, 0}); // ignored while kinematic
-    rb.isKinematic = false;
+    rb.SetIsKinematic(false);
     rb.AddForce({100, 0, 0}, ForceMode::Force); // the thrower's one-step push, right after the switch
     Steps(25);
     EXPECT_LT(rb.transform().position().y, 9.0f);
     EXPECT_GT(rb.velocity().x, 0.5f);
-    rb.isKinematic = true;
+    rb.SetIsKinematic(true);
     Steps(1);
     const glm::vec3 held = rb.transform().position();
     Steps(10);
@@ -83,12 +83,25 @@ TEST_F(RigidbodyTest, KinematicAndDynamicSwitchAtRunTime) {
     EXPECT_EQ(rb.transform().position(), glm::vec3(0, 20, 0));
 }
 
+TEST_F(RigidbodyTest, MassAndFreezeRotationSetOnAStillBodyCountAtTheNextStep) {
+    Rigidbody& rb = Ball({0, 5, 0});
+    rb.useGravity = false;
+    Steps(2);
+    rb.SetMass(4.0f);
+    rb.SetFreezeRotation(true);
+    rb.AddForce({100, 0, 0}, ForceMode::Force); // one step of 100 N on 4 kg
+    rb.AddTorque({0, 50, 0}, ForceMode::Force);
+    Steps(1);
+    EXPECT_NEAR(rb.velocity().x, 100.0f / 4.0f * kStep, 1e-3f);
+    EXPECT_EQ(rb.angularVelocity(), glm::vec3(0.0f));
+}
+
 TEST_F(RigidbodyTest, TriggerBodyFallsThroughUntilMadeSolid) {
     Floor();
     Rigidbody& rb = Ball({0, 1, 0}, true);
     Steps(30);
     EXPECT_THAT(log, ::testing::Contains(::testing::EndsWith("ball enter floor")));
-    rb.GetComponent<SphereCollider>()->isTrigger = false;
+    rb.GetComponent<SphereCollider>()->SetIsTrigger(false);
     rb.transform().SetPosition({0, 2, 0});
     rb.SetVelocity({0, 0, 0});
     Steps(100);

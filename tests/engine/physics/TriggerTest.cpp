@@ -21,9 +21,9 @@ protected:
 
     void SetUp() override {
         zone = &Body("zone", {0, 0, 0}, true);
-        zone->size = {2, 2, 2};
+        zone->SetSize({2, 2, 2});
         visitor = &Body<SphereCollider>("visitor", {-5, 0, 0});
-        visitor->gameObject().AddComponent<Rigidbody>().isKinematic = true; // moved by hand
+        visitor->gameObject().AddComponent<Rigidbody>().SetIsKinematic(true); // moved by hand
     }
 };
 
@@ -131,7 +131,7 @@ TEST_F(TriggerTest, DeactivatingTheOtherInsideACallbackSkipsItsPendingEnter) {
         if (kind == "enter") other.gameObject().SetActive(false);
     };
     // A second pair in the same snapshot.
-    Body<SphereCollider>("late", {0, 0.5f, 0}).gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    Body<SphereCollider>("late", {0, 0.5f, 0}).gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
     visitor->transform().SetPosition({0, 0, 0});
     Steps(2);
     // Each visitor is switched off before it hears of the zone: no enter, no exit on its side.
@@ -179,7 +179,7 @@ TEST_F(TriggerTest, HandMovedCollidersEnterEveryTimeTheyComeBack) {
         NewScene();
         log.clear();
         zone = &Body("zone", {0, 0, 0}, true);
-        zone->size = {2, 2, 2};
+        zone->SetSize({2, 2, 2});
         Transform& walker = make().transform();
         for (float x : xs) {
             walker.SetPosition({x, 0, 0});
@@ -238,7 +238,7 @@ TEST_F(TriggerTest, ControllerThatStoodStillLeavesByItsOwnMove) {
 
 TEST_F(TriggerTest, HandMovedColliderCrossesTwoZones) {
     BoxCollider& east = Body("east", {4, 0, 0}, true);
-    east.size = {2, 2, 2};
+    east.SetSize({2, 2, 2});
     BoxCollider& walker = Body("walker", {-5, 0, 0});
     // West zone, the gap, east zone, back west, and the overlap of both when the zones are stretched.
     for (float x : {-5.0f, 0.0f, 2.0f, 4.0f, 0.0f}) {
@@ -250,7 +250,8 @@ TEST_F(TriggerTest, HandMovedColliderCrossesTwoZones) {
                                        "5 zone enter walker", "5 walker enter zone", "5 east exit walker",
                                        "5 walker exit east"));
     walker.transform().SetPosition({2, 0, 0});
-    zone->size = east.size = {4.5f, 2, 2}; // both reach x = 2
+    east.SetSize({4.5f, 2, 2});
+    zone->SetSize(east.size()); // both reach x = 2
     Steps(1);
     EXPECT_THAT(TakeLog(), ElementsAre("6 zone stay walker", "6 walker stay zone", "6 east enter walker",
                                        "6 walker enter east"));
@@ -259,7 +260,7 @@ TEST_F(TriggerTest, HandMovedColliderCrossesTwoZones) {
 TEST_F(TriggerTest, HandMovedZoneFindsStillColliders) {
     // A zone carried by hand over colliders that sit still: the zone is the side that moves.
     SphereCollider& cup = Body<SphereCollider>("cup", {6, 0, 0});
-    cup.radius = 0.3f;
+    cup.SetRadius(0.3f);
     for (float x : {0.0f, 3.0f, 6.0f, 6.2f, 9.0f, 6.0f}) {
         zone->transform().SetPosition({x, 0, 0});
         Steps(1);
@@ -276,7 +277,7 @@ TEST_F(TriggerTest, CrowdOfHandMovedCollidersMatchesTheGeometry) {
     std::vector<BoxCollider*> zones;
     for (int i = 0; i < 12; ++i) {
         BoxCollider& z = Body("z" + std::to_string(i), {(i % 4) * 4.0f - 6, 0, (i / 4) * 4.0f - 4}, true);
-        z.size = {2, 2, 2};
+        z.SetSize({2, 2, 2});
         zones.push_back(&z);
     }
     for (int i = 0; i < 20; ++i)
@@ -284,7 +285,7 @@ TEST_F(TriggerTest, CrowdOfHandMovedCollidersMatchesTheGeometry) {
     std::vector<SphereCollider*> walkers;
     for (int i = 0; i < 20; ++i) {
         SphereCollider& w = Body<SphereCollider>("w" + std::to_string(i), {0, 0, 0});
-        w.radius = 0.3f;
+        w.SetRadius(0.3f);
         walkers.push_back(&w);
     }
     Random& random = scene().random;
@@ -322,10 +323,83 @@ TEST_F(TriggerTest, CrowdOfHandMovedCollidersMatchesTheGeometry) {
     }
 }
 
+TEST_F(TriggerTest, FieldsSetOnStillCollidersCountAtTheNextStep) {
+    // Pairs that sit still side by side, a hair apart, until one field of one side is set.
+    struct Case {
+        const char* name;
+        std::function<Collider&(const std::string& name, glm::vec3 at)> zone;
+        std::function<void(Collider& zone, Collider& visitor)> set;
+    };
+    auto box = [this](const std::string& name, glm::vec3 at) -> Collider& {
+        BoxCollider& c = Body(name, at, true);
+        c.SetSize({2, 2, 2});
+        return c;
+    };
+    auto capsule = [this](int direction, float height) {
+        return [this, direction, height](const std::string& name, glm::vec3 at) -> Collider& {
+            CapsuleCollider& c = Body<CapsuleCollider>(name, at, true);
+            c.SetDirection(direction);
+            c.SetHeight(height);
+            return c;
+        };
+    };
+    world().IgnoreLayerCollision(3, 4);
+    const std::vector<Case> cases = {
+        {"box size", box,
+         [](Collider& z, Collider&) {
+             static_cast<BoxCollider&>(z).SetSize({4, 2, 2});
+         }},
+        {"zone center", box,
+         [](Collider& z, Collider&) {
+             z.SetCenter({0.8f, 0, 0});
+         }},
+        {"visitor center", box,
+         [](Collider&, Collider& v) {
+             v.SetCenter({-1, 0, 0});
+         }},
+        {"sphere radius", box,
+         [](Collider&, Collider& v) { static_cast<SphereCollider&>(v).SetRadius(1.2f); }},
+        {"capsule radius", capsule(1, 2),
+         [](Collider& z, Collider&) { static_cast<CapsuleCollider&>(z).SetRadius(1.7f); }},
+        {"capsule direction", capsule(1, 4),
+         [](Collider& z, Collider&) { static_cast<CapsuleCollider&>(z).SetDirection(0); }},
+        {"capsule height", capsule(0, 1),
+         [](Collider& z, Collider&) { static_cast<CapsuleCollider&>(z).SetHeight(4); }},
+        {"layer", box,
+         [](Collider& z, Collider& v) {
+             // Overlapping on layers that ignore each other, then one of them changes layer.
+             z.gameObject().layer = 3;
+             v.gameObject().layer = 4;
+             v.SetCenter({-1, 0, 0});
+         }},
+    };
+    std::vector<std::pair<Collider*, Collider*>> pairs;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const glm::vec3 at(0, 0, 10.0f * static_cast<float>(i + 1));
+        const std::string zoneName = std::string("zone ") + cases[i].name;
+        Collider& z = cases[i].zone(zoneName, at);
+        SphereCollider& v = Body<SphereCollider>(cases[i].name, at + glm::vec3(2, 0, 0)); // reaches x = 1.5
+        v.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+        pairs.emplace_back(&z, &v);
+        expected.push_back("3 " + zoneName + " enter " + cases[i].name);
+        expected.push_back(std::string("3 ") + cases[i].name + " enter " + zoneName);
+    }
+    Steps(1);
+    cases.back().set(*pairs.back().first, *pairs.back().second); // the layer case starts overlapping
+    Steps(1);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    for (std::size_t i = 0; i + 1 < cases.size(); ++i)
+        cases[i].set(*pairs[i].first, *pairs[i].second);
+    pairs.back().second->gameObject().layer = 5;
+    Steps(1);
+    EXPECT_THAT(TakeLog(), ::testing::UnorderedElementsAreArray(expected));
+}
+
 TEST_F(TriggerTest, SwitchingToSolidEndsTheOverlap) {
     visitor->transform().SetPosition({0, 0, 0});
     Steps(1);
-    zone->isTrigger = false;
+    zone->SetIsTrigger(false);
     Steps(1);
     EXPECT_THAT(TakeLog(), ElementsAre("1 zone enter visitor", "1 visitor enter zone", "2 zone exit visitor",
                                        "2 visitor exit zone"));

@@ -19,7 +19,7 @@ protected:
         laser->lineRenderer = line;
         laser->isSelfUpdating = true;
         target = &Make("wall", {0, 1, 10});
-        target->AddComponent<BoxCollider>().size = {4, 4, 1};
+        target->AddComponent<BoxCollider>().SetSize({4, 4, 1});
     }
     LineRenderer* line;
     Laser* laser;

@@ -26,7 +26,7 @@ protected:
         for (const char* name : {"hips", "arm"}) {
             GameObject& limb = Make(name, {0, 2, 0}, &character.transform());
             limbs.push_back(&limb.AddComponent<Rigidbody>());
-            limb.AddComponent<BoxCollider>().size = glm::vec3(0.3f);
+            limb.AddComponent<BoxCollider>().SetSize(glm::vec3(0.3f));
         }
     }
     BoxCollider* ColliderOf(Rigidbody* body) { return body->gameObject().GetComponent<BoxCollider>(); }
@@ -44,8 +44,8 @@ TEST_F(RagdollControllerTest, TogglingSwitchesEveryLimbAndTheRootParts) {
     EXPECT_TRUE(animator->enabled());
     EXPECT_TRUE(rootCollider->enabled());
     for (Rigidbody* limb : limbs) {
-        EXPECT_TRUE(limb->isKinematic);
-        EXPECT_TRUE(ColliderOf(limb)->isTrigger);
+        EXPECT_TRUE(limb->isKinematic());
+        EXPECT_TRUE(ColliderOf(limb)->isTrigger());
     }
 
     const glm::vec3 v(1, 2, 3);
@@ -54,8 +54,8 @@ TEST_F(RagdollControllerTest, TogglingSwitchesEveryLimbAndTheRootParts) {
     EXPECT_FALSE(animator->enabled());
     EXPECT_FALSE(rootCollider->enabled());
     for (Rigidbody* limb : limbs) {
-        EXPECT_FALSE(limb->isKinematic);
-        EXPECT_FALSE(ColliderOf(limb)->isTrigger);
+        EXPECT_FALSE(limb->isKinematic());
+        EXPECT_FALSE(ColliderOf(limb)->isTrigger());
         EXPECT_EQ(limb->velocity(), v);
     }
     Seconds(0.5f);
@@ -64,10 +64,10 @@ TEST_F(RagdollControllerTest, TogglingSwitchesEveryLimbAndTheRootParts) {
     controller->ToggleRagdoll(false, glm::vec3(0.0f));
     EXPECT_TRUE(animator->enabled());
     EXPECT_TRUE(rootCollider->enabled());
-    EXPECT_FALSE(rootCollider->isTrigger); // on the controller's own object: never made a trigger
+    EXPECT_FALSE(rootCollider->isTrigger()); // on the controller's own object: never made a trigger
     for (Rigidbody* limb : limbs) {
-        EXPECT_TRUE(limb->isKinematic);
-        EXPECT_TRUE(ColliderOf(limb)->isTrigger);
+        EXPECT_TRUE(limb->isKinematic());
+        EXPECT_TRUE(ColliderOf(limb)->isTrigger());
     }
 }
 
@@ -87,17 +87,17 @@ TEST_F(RagdollControllerTest, LimbsThatDoNotPairSwitchOnlyWhatMatches) {
 
     ASSERT_EQ(c.limbRigidbodies.size(), 2u);
     ASSERT_EQ(c.limbColliders.size(), 2u); // same count, different limbs
-    EXPECT_TRUE(lone.isKinematic);
-    EXPECT_FALSE(stray.isTrigger);
-    EXPECT_TRUE(collider.isTrigger);
+    EXPECT_TRUE(lone.isKinematic());
+    EXPECT_FALSE(stray.isTrigger());
+    EXPECT_TRUE(collider.isTrigger());
     c.ToggleRagdoll(true, glm::vec3(0.0f));
-    EXPECT_FALSE(lone.isKinematic);
-    EXPECT_FALSE(body.isKinematic);
-    EXPECT_FALSE(collider.isTrigger);
-    stray.isTrigger = true;
+    EXPECT_FALSE(lone.isKinematic());
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_FALSE(collider.isTrigger());
+    stray.SetIsTrigger(true);
     c.ToggleRagdoll(false, glm::vec3(0.0f));
-    EXPECT_TRUE(stray.isTrigger); // left as it was
-    EXPECT_TRUE(collider.isTrigger);
+    EXPECT_TRUE(stray.isTrigger()); // left as it was
+    EXPECT_TRUE(collider.isTrigger());
 }
 
 TEST_F(RagdollControllerTest, TheBodyPositionIsTheAnimators) {

@@ -18,7 +18,7 @@ protected:
         GameObject& ball = Make("ball", {0, 1, 0});
         ball.AddComponent<SphereCollider>();
         body = &ball.AddComponent<Rigidbody>();
-        body->isKinematic = true;
+        body->SetIsKinematic(true);
         body->useGravity = false;
         thrower = &ball.AddComponent<SwipeThrower>();
         thrower->rigidBody = body;
@@ -36,7 +36,7 @@ TEST_F(SwipeThrowerTest, ASwipeThrowsAlongItAndFasterSwipesThrowHarderForward) {
     input().PointerUp(0, centre + glm::vec2(200, 0));
     EXPECT_NEAR(thrower->timeInterval, 0.25f, 1e-4f);
     EXPECT_EQ(thrower->direction, glm::vec3(-200, 0, 0));
-    EXPECT_FALSE(body->isKinematic);
+    EXPECT_FALSE(body->isKinematic());
     // (200, 0, 200) N on 1 kg for one 0.02 s step: 4 m/s along x and z.
     Frames(2);
     EXPECT_NEAR(body->velocity().x, 4.0f, 0.05f);
@@ -52,7 +52,7 @@ TEST_F(SwipeThrowerTest, AReleaseInTheSameInstantAsThePressThrowsNothing) {
     input().PointerUp(0, centre + glm::vec2(0, 300));
     EXPECT_EQ(thrower->timeInterval, 0.0f);
     Frames(3);
-    EXPECT_TRUE(body->isKinematic);
+    EXPECT_TRUE(body->isKinematic());
     EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
 }
 
@@ -61,7 +61,7 @@ TEST_F(SwipeThrowerTest, APressBesideTheBodyIsNotASwipe) {
     Frames(10);
     input().PointerUp(0, {300, 50});
     Frames(2);
-    EXPECT_TRUE(body->isKinematic);
+    EXPECT_TRUE(body->isKinematic());
     EXPECT_EQ(thrower->touchTimeFinish, 0.0f);
 }
 

@@ -215,8 +215,8 @@ protected:
 private:
     static void Zone(GameObject& go, glm::vec3 size) {
         auto& box = go.AddComponent<Velmora::BoxCollider>();
-        box.size = size;
-        box.isTrigger = true;
+        box.SetSize(size);
+        box.SetIsTrigger(true);
     }
     void AddStack(GameObject& go) {
         auto& animator = go.AddComponent<Velmora::Animator>();

@@ -44,8 +44,8 @@ protected:
 
         spotObject = &Make("UnlockSpot");
         auto& zone = spotObject->AddComponent<Velmora::BoxCollider>();
-        zone.isTrigger = true;
-        zone.size = {3.0f, 2.0f, 3.0f};
+        zone.SetIsTrigger(true);
+        zone.SetSize({3.0f, 2.0f, 3.0f});
         spot = &spotObject->AddComponent<EntityUnlocker>();
         spot->price = price;
         spot->paymentDuration = duration;

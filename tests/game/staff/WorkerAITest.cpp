@@ -181,7 +181,7 @@ TEST_F(WorkerAITest, ARandomMachineIsAnyActiveOneAndNeverAnInactiveOne) {
     for (int k = 0; k < 3; ++k) {
         GameObject& go = scene().CreateObject("Machine" + std::to_string(k));
         go.transform().SetPosition({-25.0f, 0.0f, -4.0f + 3.0f * float(k)});
-        go.AddComponent<Velmora::BoxCollider>().isTrigger = true;
+        go.AddComponent<Velmora::BoxCollider>().SetIsTrigger(true);
         extra.push_back(&go.AddComponent<CoffeeDispenserMachine>());
     }
     extra[2]->gameObject().SetActive(false);

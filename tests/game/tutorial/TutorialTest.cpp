@@ -48,8 +48,8 @@ protected:
             for (std::size_t i = 0; i < moveCameraOnStart.size(); ++i) {
                 GameObject& go = Make("Part" + std::to_string(i), {kMarkers[i], 0, 0});
                 auto& zone = go.AddComponent<Velmora::BoxCollider>();
-                zone.isTrigger = true;
-                zone.size = {1.5f, 2.0f, 1.5f};
+                zone.SetIsTrigger(true);
+                zone.SetSize({1.5f, 2.0f, 1.5f});
                 auto& part = go.AddComponent<TutorialPart>();
                 part.tutorialPanel = &Make("Panel", {kMarkers[i], 2, 0}, &go.transform()).transform();
                 GameObject& view = Make("View", {kMarkers[i], 8, -6});

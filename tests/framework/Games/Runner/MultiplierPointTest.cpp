@@ -18,7 +18,7 @@ protected:
     MultiplierPointTest() {
         auto guard = scene().DeferAwake();
         GameObject& go = Make("point", {0, 0, 0});
-        go.AddComponent<BoxCollider>().size = {2, 0.5f, 2};
+        go.AddComponent<BoxCollider>().SetSize({2, 0.5f, 2});
         point = &go.AddComponent<MultiplierPoint>();
         point->multiplierValue = 3;
         label = &Make("label", {}, &Make("sign", {}, &go.transform()).transform()).AddComponent<Text>();
@@ -28,7 +28,7 @@ protected:
     }
     void Drop(glm::vec3 at) {
         GameObject& ball = Make("ball", at);
-        ball.AddComponent<SphereCollider>().radius = 0.25f;
+        ball.AddComponent<SphereCollider>().SetRadius(0.25f);
         ball.AddComponent<Rigidbody>();
     }
     MultiplierPoint* point;
