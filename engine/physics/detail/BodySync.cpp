@@ -88,7 +88,8 @@ bool PhysicsWorld::Impl::SignatureHolds(const Body& b) const {
     // A scale change changes the pose version too: the kept version vouches for the scale.
     const Transform& t = c.transform();
     if (t.poseVersion() != b.poseVersion && !(glm::abs(t.lossyScale()) == s.scale)) return false;
-    if (b.rigidbody) return b.rigidbody->mass() == s.mass && b.rigidbody->freezeRotation() == s.freezeRotation;
+    if (b.rigidbody)
+        return b.rigidbody->mass() == s.mass && b.rigidbody->freezeRotation() == s.freezeRotation;
     return s.mass == 0.0f && !s.freezeRotation;
 }
 

@@ -21,7 +21,7 @@ TEST_F(PhysicsSources, StaticSolidBoxesShapeTheMeshAndOthersDoNot) {
     };
     box({0, -0.5f, 0}, {20, 1, 20}, kFloorLayer);
     box({-4, 0.5f, 0}, {2, 1, 2});                                       // a table
-    box({4, 0.5f, 0}, {2, 1, 2}).SetIsTrigger(true);                       // a zone: walkable through
+    box({4, 0.5f, 0}, {2, 1, 2}).SetIsTrigger(true);                     // a zone: walkable through
     box({0, 0.5f, 4}, {2, 1, 2}).gameObject().AddComponent<Rigidbody>(); // moves: not baked
     BoxCollider& late = box({0, 0.5f, -4}, {2, 1, 2});
     late.SetEnabled(false);
