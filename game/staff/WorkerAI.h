@@ -3,6 +3,8 @@
 #include "engine/core/Ref.h"
 #include "game/workers/Worker.h"
 
+#include <glm/vec3.hpp>
+
 namespace Velmora {
 class Collider;
 namespace AI {
@@ -35,6 +37,13 @@ public:
     void SetSpeed(float speed) override;
     // Uniform over the active machines of the scene, chosen afresh on every call; null when there is none.
     CoffeeDispenserMachine* GetRandomCoffeeMachine();
+    // Where to wait at `machine`: a random point of its zone, redrawn (up to kSpotDraws in all) while the
+    // place it leads to is within kSpotSpacing of where other staff fetching there stand or are going; the
+    // clearest draw when none is clear. Nobody else there: the first draw.
+    glm::vec3 GetStandingSpot(const CoffeeDispenserMachine& machine);
+
+    static constexpr int kSpotDraws = 8;
+    static constexpr float kSpotSpacing = 1.0f; // world units between two waiting staff: arms clear
 
 protected:
     void Awake() override;

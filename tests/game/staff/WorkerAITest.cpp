@@ -18,6 +18,7 @@
 #include "support/SceneFixture.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <map>
 
 namespace {
@@ -192,6 +193,27 @@ TEST_F(WorkerAITest, ARandomMachineIsAnyActiveOneAndNeverAnInactiveOne) {
     EXPECT_EQ(picks.count(extra[2]), 0u);
     for (const auto& [machine, n] : picks)
         EXPECT_GT(n, 120) << "about 200 each";
+}
+
+// Staff fetching from one machine each wait at a spot of their own: drawn at random over the zone, two would
+// often stand within arm's reach (the crowd only keeps their bodies apart).
+TEST_F(WorkerAITest, StaffAtOneMachineWaitAtSpotsOfTheirOwn) {
+    Build(1, 1, 3, 2.0f);
+    for (int round = 0; round < 20; ++round) {
+        for (WorkerAI* w : workers)
+            w->currentCoffeeMachine = nullptr;
+        Frames(1); // each takes the machine again, one after another
+        for (std::size_t i = 0; i < workers.size(); ++i) {
+            ASSERT_EQ(workers[i]->currentCoffeeMachine.Get(), shop.machine);
+            for (std::size_t j = i + 1; j < workers.size(); ++j) {
+                const glm::vec3 a = workers[i]->aiMovement->GetDestination();
+                const glm::vec3 b = workers[j]->aiMovement->GetDestination();
+                EXPECT_GE(glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)),
+                          WorkerAI::kSpotSpacing - 0.01f)
+                    << "round " << round << ", staff " << i << " and " << j;
+            }
+        }
+    }
 }
 
 } // namespace
