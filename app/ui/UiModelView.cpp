@@ -238,7 +238,8 @@ void CollectPanels(const Velmora::GameObject& go, const Mapping& m, float screen
     if (rt && image && image->enabled() && image->color.a > 0.0f) {
         const Box box = ScreenBox(rt->canvasRect(), m);
         const float area = (box.z - box.x) * (box.w - box.y);
-        if (area >= screenArea / 8.0f && area < screenArea * 0.9f) out.push_back(box);
+        // The pause menu's box is an eighth of the screen, less a little.
+        if (area >= screenArea / 16.0f && area < screenArea * 0.9f) out.push_back(box);
     }
     // A title over a shade ("Paused") is no image, but nothing should cover it either.
     const auto* text = go.GetComponent<Velmora::Text>();

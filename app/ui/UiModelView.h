@@ -20,7 +20,7 @@ void DrawUiModel(Velmora::Scene& scene, float screenWidth, float screenHeight,
                  const std::function<void()>& underScreen = {});
 
 // The screen boxes (ImGui pixels: min x, min y, max x, max y) of the panels open on the screen canvases:
-// their images that take an eighth of the screen or more, short of a backdrop over all of it, and their
+// their images that take a sixteenth of the screen or more, short of a backdrop over all of it, and their
 // titles (texts of 48 pixels or more). Call after DrawUiModel in the same frame, which lays the canvases out
 // for the screen.
 std::vector<glm::vec4> PanelBoxes(const Velmora::Scene& scene, float screenWidth, float screenHeight);

@@ -248,8 +248,8 @@ TEST(UiModelView, AHeldButtonLooksPressed) {
     EXPECT_EQ(released.back, up.back);
 }
 
-// What the notices keep clear of: an open panel and a big title, not a small button, a closed panel or a
-// shade over the whole screen.
+// What the notices keep clear of: open panels (the pause menu's too) and a big title, not a small button, a
+// closed panel or a shade over the whole screen.
 TEST(UiModelView, PanelBoxesAreTheOpenPanelsAndTitles) {
     Velmora::Scene scene;
     scene.System<Velmora::UIScreen>().size = {float(kWidth), float(kHeight)};
@@ -263,6 +263,7 @@ TEST(UiModelView, PanelBoxesAreTheOpenPanelsAndTitles) {
     };
     add("Shade", {float(kWidth), float(kHeight)}, true).AddComponent<Velmora::Image>();
     add("Panel", {200.0f, 100.0f}, true).AddComponent<Velmora::Image>();
+    add("Menu", {130.0f, 55.0f}, true).AddComponent<Velmora::Image>(); // the pause menu's share of the screen
     add("Closed", {200.0f, 100.0f}, false).AddComponent<Velmora::Image>();
     add("Button", {40.0f, 20.0f}, true).AddComponent<Velmora::Image>();
     auto& title = add("Title", {300.0f, 60.0f}, true).AddComponent<Velmora::Text>();
@@ -272,9 +273,10 @@ TEST(UiModelView, PanelBoxesAreTheOpenPanelsAndTitles) {
     small.text = "1.2K";
     small.fontSize = 20.0f;
     const std::vector<glm::vec4> boxes = Ui::PanelBoxes(scene, float(kWidth), float(kHeight));
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0], glm::vec4(60, 40, 260, 140)) << "the panel, centred";
-    EXPECT_EQ(boxes[1], glm::vec4(10, 60, 310, 120)) << "the title";
+    EXPECT_EQ(boxes[1], glm::vec4(95, 62.5, 225, 117.5)) << "a smaller panel";
+    EXPECT_EQ(boxes[2], glm::vec4(10, 60, 310, 120)) << "the title";
 }
 
 } // namespace
