@@ -58,10 +58,7 @@ bool PhysicsWorld::Impl::TriggerAwareDepth::calcPenDepth(btVoronoiSimplexSolver&
     const Body* ba = static_cast<const Body*>(a->getUserPointer());
     const Body* bb = static_cast<const Body*>(b->getUserPointer());
     if ((ba && ba->signature.trigger) || (bb && bb->signature.trigger)) {
-        // Any penetration will do: a small depth along an arbitrary axis.
-        v = btVector3(0, 1, 0);
-        pa = ta.getOrigin();
-        pb = pa - btVector3(0, 0.01f, 0);
+        TriggerDepth(ta, v, pa, pb);
         return true;
     }
     return exact.calcPenDepth(simplex, a, b, ta, tb, v, pa, pb, draw);

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsBody.h"
+#include "engine/physics/detail/TriggerPairAlgorithm.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <array>
@@ -127,7 +128,7 @@ struct PhysicsWorld::Impl {
     World world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
     TriggerAwareDepth depth;
-    btConvexConvexAlgorithm::CreateFunc convexPairs{&depth};
+    PhysicsDetail::TriggerPairAlgorithm::CreateFunc convexPairs{&depth};
 
     std::vector<std::unique_ptr<PhysicsDetail::Body>> bodies;
     std::vector<PhysicsDetail::Body*> pending;
