@@ -66,6 +66,39 @@ struct Penetrations final : btCollisionWorld::ContactResultCallback {
     int count = 0;
 };
 
+// Whether anything the controller collides with has a broadphase box touching `box`. The recovery's
+// contact test and the sweeps look only at such bodies, so with none they would find nothing.
+struct AnySolid final : btBroadphaseAabbCallback {
+    AnySolid(const PhysicsWorld::Impl& w, const btCollisionObject* s, int l)
+        : world(w)
+        , self(s)
+        , layer(l) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found =
+            found || Blocks(world, self, layer, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    const PhysicsWorld::Impl& world;
+    const btCollisionObject* self;
+    int layer;
+    bool found = false;
+};
+
+bool SolidNear(PhysicsWorld::Impl& impl, const btCollisionObject* self, int layer, const btConvexShape& shape,
+               const glm::vec3& from, const glm::vec3& to) {
+    // The capsule's box at both ends covers the contact test's box and the sweep's, whose ray test looks
+    // for boxes the capsule's box touches somewhere along the way; a little over for the ray's rounding.
+    btVector3 min0, max0, min1, max1;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(from)), min0, max0);
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(to)), min1, max1);
+    const btVector3 slack(0.01f, 0.01f, 0.01f);
+    min0.setMin(min1);
+    max0.setMax(max1);
+    AnySolid any(impl, self, layer);
+    impl.broadphase.aabbTest(min0 - slack, max0 + slack, any);
+    return any.found;
+}
+
 } // namespace
 
 Bounds CharacterController::bounds() const {
@@ -107,9 +140,13 @@ unsigned CharacterController::Move(const glm::vec3& motion) {
         self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(p)));
     };
 
+    // Most moves are in the open: then there is nothing to be pushed out of, and nothing to sweep into.
+    const bool open = !SolidNear(impl, self, layer, *shape, pos, pos + motion);
+
     // Out of anything that moved into us since the last move.
     for (int i = 0; i < kMaxRecoveries; ++i) {
         place(pos);
+        if (open) break;
         Penetrations pen(impl, self, layer);
         impl.world.contactTest(self, pen);
         if (pen.count == 0) break;
@@ -117,7 +154,9 @@ unsigned CharacterController::Move(const glm::vec3& motion) {
     }
 
     glm::vec3 remaining = motion;
-    if (glm::length(motion) >= minMoveDistance) {
+    if (open) {
+        if (glm::length(motion) >= minMoveDistance && glm::length(motion) >= 1.0e-6f) pos += motion;
+    } else if (glm::length(motion) >= minMoveDistance) {
         glm::vec3 planes[2];
         int planeCount = 0;
         for (int iteration = 0; iteration < kMaxSlides; ++iteration) {
