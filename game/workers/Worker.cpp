@@ -1,8 +1,12 @@
 #include "game/workers/Worker.h"
 
+#include "engine/core/Transform.h"
 #include "framework/Managers/RequiredReference.h"
+#include "game/products/BaseProduct.h"
 #include "game/products/ProductCollector.h"
 #include "game/products/ProductPlacer.h"
+
+#include <algorithm>
 
 namespace {
 template <class T> T& Required(const Velmora::Ref<T>& ref, const Worker& worker, const char* field) {
@@ -57,5 +61,29 @@ ProductCollector* Worker::GetProductCollector() const {
 }
 
 void Worker::OnProduct(bool isMaxed) {
-    if (maxIndicator) maxIndicator->SetActive(isMaxed);
+    Velmora::GameObject* marker = maxIndicator.Get();
+    if (!marker) return;
+    if (isMaxed) LiftMarkerOverStack(*marker);
+    marker->SetActive(isMaxed);
+}
+
+void Worker::LiftMarkerOverStack(Velmora::GameObject& marker) {
+    // A raised capacity stacks past the marker's height, and "MAX" was drawn over the cups.
+    Velmora::Transform& t = marker.transform();
+    glm::vec3 at = t.localPosition();
+    if (!markerHeight_) markerHeight_ = at.y;
+    const ProductCollector* stack = productCollector.Get();
+    const Velmora::Transform* holder = stack ? stack->productHolder.Get() : nullptr;
+    float lifted = *markerHeight_;
+    // Both hang from the worker in the scenes we build; anything else keeps the scene's height.
+    if (holder && holder->parent() == t.parent()) {
+        const BaseProduct* top = stack->GetTopProduct();
+        const float stackTop =
+            holder->localPosition().y + stack->totalHeight + (top ? top->GetHeight() : 0.0f);
+        lifted = std::max(lifted, stackTop + kMarkerGap);
+    }
+    if (at.y != lifted) {
+        at.y = lifted;
+        t.SetLocalPosition(at);
+    }
 }

@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "game/products/ProductTypeEnum.h"
 
+#include <optional>
+
 class BaseProduct;
 class ProductCollector;
 class ProductPlacer;
@@ -14,7 +16,11 @@ class ProductPlacer;
 // Trigger zones recognise a worker by this component on the colliding object.
 class Worker : public Velmora::Component {
 public:
-    Velmora::Ref<Velmora::GameObject> maxIndicator; // set in the scene, may be none: shown while maxed
+    // Set in the scene, may be none: shown while maxed, at its height or, over a taller stack, kMarkerGap
+    // above the top item.
+    Velmora::Ref<Velmora::GameObject> maxIndicator;
+    // World units: half the label, and the stack held in front of the worker shows higher from the camera.
+    static constexpr float kMarkerGap = 0.8f;
 
     bool IsMaxed() const;
     BaseProduct* GetTopProduct() const; // none when the stack is empty
@@ -36,4 +42,8 @@ protected:
 
     Velmora::Ref<ProductCollector> productCollector; // same object, found at creation
     Velmora::Ref<ProductPlacer> productPlacer;       // same object, found at creation
+
+private:
+    void LiftMarkerOverStack(Velmora::GameObject& marker);
+    std::optional<float> markerHeight_; // the marker's local height as the scene set it, once seen
 };

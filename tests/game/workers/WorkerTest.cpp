@@ -48,6 +48,29 @@ TEST_F(WorkerTest, AStaffWorkerOnlyTogglesItsMarker) {
     EXPECT_EQ(staff.speed, 3.5f);
 }
 
+// The marker floats over a full stack taller than its own height, and stays where the scene put it over a
+// shorter one.
+TEST_F(WorkerTest, TheFullMarkerShowsAboveTheStack) {
+    struct Case {
+        int capacity;
+        float markerHeight, expected; // local, above the worker; the holder is 1 up, cups 0.3 tall
+    };
+    for (const Case c : {Case{6, 2.0f, 1.0f + 5 * 0.3f + 0.3f + Worker::kMarkerGap}, Case{2, 3.0f, 3.0f}}) {
+        StaffWorker& staff = MakeWorker("Staff");
+        staff.maxIndicator->transform().SetLocalPosition({0.0f, c.markerHeight, 0.0f});
+        staff.SetCapacity(c.capacity);
+        for (int k = 0; k < c.capacity; ++k) {
+            Seconds(0.2f);
+            Stack(staff).timer = 0.0f;
+            ASSERT_TRUE(staff.TryCollectProduct(MakeCup(0.3f)));
+        }
+        ASSERT_TRUE(staff.maxIndicator->activeSelf());
+        EXPECT_NEAR(staff.maxIndicator->transform().localPosition().y, c.expected, 1e-4f) << c.capacity;
+        Drop(staff);
+        EXPECT_FALSE(staff.maxIndicator->activeSelf());
+    }
+}
+
 TEST_F(WorkerTest, ARefusedRequestChangesNothing) {
     WorkerPlayer& player = MakeWorker<WorkerPlayer>("Player");
     Collect(player);
