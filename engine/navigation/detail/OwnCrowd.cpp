@@ -31,7 +31,7 @@ constexpr float kResolveFactor = 0.7f;
 constexpr int kMaxCells = 512; // neighbour grid cells a side
 constexpr float kCornersRefresh =
     0.5f;                            // metres walked before an agent far from a turn finds its corners again
-constexpr float kNearTurn = 1.5f;    // metres (plus its radius) from its next corner: refreshed every step
+constexpr float kTurnShare = 0.25f;  // of the way to its next turn walked before one near it finds them again
 constexpr int kCheckLookahead = 10;  // corridor polygons checked for validity each step
 constexpr float kReplanDelay = 1.0f; // seconds on a path that stops short before asking again
 constexpr float kTopologyPeriod = 0.5f; // seconds between looking for a shorter way round, per agent
@@ -316,8 +316,9 @@ private:
         float vel[3]{}; // velocity after this step's integration, committed once neighbours have read the old
         float radius = 0.0f;
         bool needCorners = true;
-        float cornersFrom[3]{}; // where the corners were last found
-        bool settled = false;   // the corridor's position is where the last move along the mesh put it
+        float cornersFrom[3]{};    // where the corners were last found
+        float cornersReach = 0.0f; // squared distance from there to walk before finding them again
+        bool settled = false;      // the corridor's position is where the last move along the mesh put it
         // Every polygon of the corridor / the walls / the goal is known to be on the mesh as it is now.
         bool pathSound = false, wallsSound = false, targetSound = false;
         FlatPolygon flat; // on the mesh as it is now
@@ -469,12 +470,10 @@ private:
 
         if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
             return;
-        // The goal itself in sight is no turn: the corners ahead stay that one until the corridor changes.
-        const bool onlyGoal = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
-        const bool nearTurn = ag.ncorners == 0 || (!onlyGoal && dtVdist2DSqr(ag.npos, ag.cornerVerts) <
-                                                                    dtSqr(kNearTurn + ag.params.radius));
-        // Far from a turn the corners change only as the agent walks on (a shortcut coming into view).
-        if (x.needCorners || nearTurn || dtVdist2DSqr(ag.npos, x.cornersFrom) > dtSqr(kCornersRefresh)) {
+        // The corners change only as the agent walks on (a shortcut coming into view, a turn passed): it
+        // finds them again after walking a share of the way to its next turn, so more often the nearer it
+        // gets, and every step once on it. The goal itself in sight is no turn.
+        if (x.needCorners || ag.ncorners == 0 || dtVdist2DSqr(ag.npos, x.cornersFrom) > x.cornersReach) {
             x.needCorners = false;
             dtVcopy(x.cornersFrom, ag.npos);
             ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
@@ -482,6 +481,11 @@ private:
             if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0)
                 ag.corridor.optimizePathVisibility(&ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3],
                                                    ag.params.pathOptimizationRange, &q, &filter_);
+            const bool onlyGoal = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
+            float reach = kCornersRefresh;
+            if (ag.ncorners > 0 && !onlyGoal)
+                reach = std::min(reach, kTurnShare * dtVdist2D(ag.npos, ag.cornerVerts));
+            x.cornersReach = reach * reach;
         }
         float dvel[3];
         SteerDirection(ag, dvel);
