@@ -34,8 +34,10 @@ constexpr float kCornersRefresh =
 constexpr float kTurnShare = 0.25f;  // of the way to its next turn walked before one near it finds them again
 constexpr int kCheckLookahead = 10;  // corridor polygons checked for validity each step
 constexpr float kReplanDelay = 1.0f; // seconds on a path that stops short before asking again
-constexpr float kTopologyPeriod = 0.5f; // seconds between looking for a shorter way round, per agent
-constexpr float kWallsRefresh = 0.5f;   // of its query range moved before an agent looks for walls again
+// Seconds between looking for a shorter way round, per agent: a planned path is the shortest already, and
+// only being pushed aside or a changed layout makes a shorter one.
+constexpr float kTopologyPeriod = 2.0f;
+constexpr float kWallsRefresh = 0.5f; // of its query range moved before an agent looks for walls again
 
 void Zero(float* v) {
     v[0] = v[1] = v[2] = 0.0f;
