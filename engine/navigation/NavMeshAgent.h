@@ -83,6 +83,8 @@ private:
     glm::vec3 writtenAt_{0.0f};
     std::uint64_t writtenPoseVersion_ = 0;
     bool writtenPoseHeld_ = false;
+    glm::vec3 facing_{0.0f}; // the way it last turned towards, and whether it got there
+    bool faced_ = false;
     float remainingDistance_ = 0.0f;
     float blockedTime_ = 0.0f;
     float bestRemaining_ = 0.0f;

@@ -15,6 +15,7 @@ constexpr float kArriveDistance = 0.05f; // a walk ends this close to its goal (
 constexpr float kBlockedTime =
     1.0f;                       // seconds near the goal without getting closer before it counts as reached
 constexpr float kMoved = 1e-3f; // a Transform moved by hand further than this warps its agent
+constexpr float kFacingHeld = 0.99999f; // cosine of the turn (a quarter of a degree) a walker does not make
 
 glm::vec3 V(const float* p) {
     return {p[0], p[1], p[2]};
@@ -377,19 +378,30 @@ void NavMesh::Impl::WriteTransform(NavMeshAgent& a, const dtCrowdAgent& ag, floa
     Transform& t = a.transform();
     const glm::vec3 at = V(ag.npos) + glm::vec3(0.0f, a.baseOffset, 0.0f);
     const glm::vec3 flat(ag.vel[0], 0.0f, ag.vel[2]);
-    const bool turns = dt > 0.0f && glm::dot(flat, flat) > 1e-4f;
-    // Standing where it was put, with nothing moved here or above since (half the shop at any time): setting
-    // it again would change nothing but tell everything downstream that it moved.
-    const bool still = !turns && a.writtenPoseHeld_ && t.poseVersion() == a.writtenPoseVersion_ &&
-                       std::memcmp(&at, &a.writtenAt_, sizeof at) == 0;
+    const bool moving = dt > 0.0f && glm::dot(flat, flat) > 1e-4f;
+    // Nothing moved it, here or above, since it was last written.
+    const bool held = a.writtenPoseHeld_ && t.poseVersion() == a.writtenPoseVersion_;
+    glm::vec3 facing(0.0f);
+    bool turns = false;
+    if (moving) {
+        facing = glm::normalize(flat);
+        // Already facing its way but for a sliver of a degree (a walker going straight): turning again would
+        // only write the same rotation.
+        turns = !held || !a.faced_ || glm::dot(facing, a.facing_) <= kFacingHeld;
+    }
+    // Standing where it was put (half the shop at any time): setting it again would change nothing but tell
+    // everything downstream that it moved.
+    const bool still = !turns && held && std::memcmp(&at, &a.writtenAt_, sizeof at) == 0;
     if (!still) {
         // The turn first (an object's own position plays no part in its rotation), so that the new pose is
         // worked out once for both.
         if (turns) {
-            const glm::quat target = Rotation::LookRotation(glm::normalize(flat));
+            const glm::quat target = Rotation::LookRotation(facing);
             const glm::quat turned = Rotation::RotateTowards(t.rotation(), target, a.angularSpeed * dt);
             t.SetPosition(at);
             t.SetRotation(turned);
+            a.facing_ = facing;
+            a.faced_ = turned == target;
         } else {
             t.SetPosition(at);
         }

@@ -51,6 +51,27 @@ TEST_F(NavAgent, WalksAroundAnObstacleToItsTargetAndStops) {
     EXPECT_EQ(agent.transform().position(), at);
 }
 
+// A walker going straight leaves its rotation alone; one turned by hand must still turn back to its way.
+TEST_F(NavAgent, AWalkerTurnedByHandTurnsBackToFaceItsWay) {
+    Floor({0, 0, 0}, {30, 10});
+    NavMeshAgent& agent = Agent({-12, 0, 0});
+    agent.speed = 2.0f;
+    Frames(1);
+    ASSERT_TRUE(agent.SetDestination({12, 0, 0}));
+    const auto facing = [&] { return glm::dot(agent.transform().forward(), glm::vec3(1, 0, 0)); };
+    ASSERT_TRUE(RunUntil([&] { return glm::length(agent.velocity()) > 1.9f; }, 3.0f));
+    Frames(30);
+    EXPECT_GT(facing(), 0.9999f);
+
+    agent.transform().SetRotation(Rotation::LookRotation({-1, 0, 0}));
+    Frames(1);
+    EXPECT_LT(facing(), -0.99f) << "turns at its angular speed";
+    // Half a turn at 120 degrees a second.
+    Frames(100);
+    EXPECT_GT(facing(), 0.9999f);
+    EXPECT_TRUE(agent.hasPath());
+}
+
 TEST_F(NavAgent, StandsOnTheMeshAtItsHeightPlusBaseOffset) {
     Floor({0, 0, 0}, {10, 10}, 1.0f);
     NavMeshAgent& agent = Agent({0, 3, 0});
