@@ -144,16 +144,16 @@ TriggerPairCase ClassifyTriggerPair(const btCollisionObjectWrapper& a, const btC
     const btVector3& half = box->getHalfExtentsWithoutMargin();
     const btVector3 reach(half.x(), half.y() + halfHeight, half.z()); // the centre against the core box
     bool inside = true;
-    btScalar gap = 0.0f; // along one axis: no more than the cores' distance
+    btScalar gap2 = 0.0f; // the cores' squared distance (the segment stands along the box's axis)
     for (int i = 0; i < 3; ++i) {
         const btScalar out = btFabs(centre[i]) - reach[i];
         inside = inside && out <= -kInside - (i == 1 ? 2.0f * halfHeight : 0.0f);
-        gap = std::max(gap, out);
+        if (out > 0.0f) gap2 += out * out;
     }
     if (!inside) {
         // GJK keeps a contact only when the shapes are within the breaking threshold.
-        const btScalar margins = shape->getMargin() + box->getMargin();
-        return gap > margins + breakingThreshold + kApart ? TriggerPairCase::Apart : TriggerPairCase::Unsure;
+        const btScalar apart = shape->getMargin() + box->getMargin() + breakingThreshold + kApart;
+        return gap2 > apart * apart ? TriggerPairCase::Apart : TriggerPairCase::Unsure;
     }
     for (const btVector4& p : book.For(half, halfHeight, last).planes)
         if (btFabs(p.x() * centre.x() + p.y() * centre.y() + p.z() * centre.z() - p.w()) < kNearPlane)
