@@ -246,12 +246,15 @@ void PhysicsWorld::Impl::Sync() {
         Body& b = *bodies[i];
         Collider& c = ColliderOf(b);
         const bool posed = c.transform().poseVersion() != b.poseVersion;
-        // Only a body whose fields were set, whose pose or scale may have moved or whose layer changed can
-        // differ from its signature.
-        const bool check =
-            b.fieldsChanged || posed || b.controller || c.gameObject().layer != b.signature.layer;
+        // The fields are read again only when one was set (a controller's sizes are plain fields) or the
+        // layer changed; a moved pose can only have brought a new scale.
+        bool rebuild = !b.object;
+        if (!rebuild && (b.fieldsChanged || b.controller || c.gameObject().layer != b.signature.layer))
+            rebuild = !SignatureHolds(b);
+        else if (!rebuild && posed)
+            rebuild = !(glm::abs(c.transform().lossyScale()) == b.signature.scale);
         b.fieldsChanged = false;
-        if (!b.object || (check && !SignatureHolds(b))) {
+        if (rebuild) {
             Rebuild(b);
         } else if (posed) {
             const glm::vec3 position = c.transform().position();

@@ -343,6 +343,11 @@ TEST_F(TriggerTest, FieldsSetOnStillCollidersCountAtTheNextStep) {
             return c;
         };
     };
+    auto nested = [this, box](const std::string& name, glm::vec3 at) -> Collider& {
+        Collider& c = box(name, {0, 0, 0});
+        c.transform().SetParent(&Make("holder", at).transform(), false);
+        return c;
+    };
     world().IgnoreLayerCollision(3, 4);
     const std::vector<Case> cases = {
         {"box size", box,
@@ -356,6 +361,14 @@ TEST_F(TriggerTest, FieldsSetOnStillCollidersCountAtTheNextStep) {
         {"visitor center", box,
          [](Collider&, Collider& v) {
              v.SetCenter({-1, 0, 0});
+         }},
+        {"zone scale", box,
+         [](Collider& z, Collider&) {
+             z.transform().SetLocalScale({2, 1, 1});
+         }},
+        {"parent scale", nested,
+         [](Collider& z, Collider&) {
+             z.transform().parent()->SetLocalScale({2, 1, 1});
          }},
         {"sphere radius", box,
          [](Collider&, Collider& v) { static_cast<SphereCollider&>(v).SetRadius(1.2f); }},
