@@ -6,6 +6,7 @@
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -187,13 +188,14 @@ void PhysicsWorld::Impl::World::updateAabbs() {
         if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
         const Body* b = BodyOf(object);
         btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-        // Byte for byte: a pose that differs only in sign of zero or padding is worked out again, which is
-        // safe.
-        if (b && proxy && b->restingProxy == proxy &&
-            std::memcmp(&object->getWorldTransform(), &b->boxPose, sizeof(btTransform)) == 0)
+        if (b && proxy && b->restingProxy == proxy) {
+            // Whoever sets a resting body's pose works its box out at once (the sync, a controller's move);
+            // Bullet moves only simulated bodies.
+            assert(std::memcmp(&object->getWorldTransform(), &b->boxPose, sizeof(btTransform)) == 0);
             KeepBox(*proxy);
-        else
+        } else {
             UpdateBox(*object);
+        }
     }
 }
 

@@ -50,8 +50,9 @@ struct Body {
     // A field it is built from was set since the last check against its signature (see Collider). A
     // CharacterController's own sizes are plain fields: its body is checked every step.
     bool fieldsChanged = false;
-    // For a body that is not simulated: the broadphase proxy whose box was last worked out, from boxPose.
-    // While the Bullet pose stays boxPose the box stands as it is. Cleared whenever the proxy is made again.
+    // For a body that is not simulated: the broadphase proxy whose box was last worked out, from boxPose
+    // (kept for checking in debug builds). Its box stands until its pose is set again, which is always
+    // followed by World::UpdateBox. Cleared whenever the proxy is made again.
     const btBroadphaseProxy* restingProxy = nullptr;
     btTransform boxPose;
     // The first step whose narrowphase sees the Bullet pose as it is now (see PhysicsWorld::Impl::step).
