@@ -77,6 +77,17 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Copies depth texel for texel from the cached shadow map into the bound one.
+const char* kRestoreVertexBody = R"(
+layout(location = 0) in vec2 aCorner;
+void main() { gl_Position = vec4(aCorner, 0.0, 1.0); }
+)";
+
+const char* kRestoreFragmentBody = R"(
+uniform highp sampler2D uStill;
+void main() { gl_FragDepth = texelFetch(uStill, ivec2(gl_FragCoord.xy), 0).r; }
+)";
+
 unsigned Compile(GLenum type, const std::string& source) {
     const unsigned shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -238,6 +249,15 @@ GlRenderer::GlRenderer(bool gles) {
     }
     depth_.id = Link(header, kDepthVertexBody, kDepthFragmentBody);
     depth_.viewProj = glGetUniformLocation(depth_.id, "uViewProj");
+    restore_.id = Link(header, kRestoreVertexBody, kRestoreFragmentBody);
+    restore_.shadowMap = glGetUniformLocation(restore_.id, "uStill");
+    glGenVertexArrays(1, &restoreVao_);
+    glGenBuffers(1, &restoreCorners_);
+    glBindVertexArray(restoreVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, restoreCorners_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glBindVertexArray(0);
 
     for (std::size_t i = 0; i < kStreams; ++i) {
         litStreams_[i] = MakeStream(true);
@@ -247,6 +267,15 @@ GlRenderer::GlRenderer(bool gles) {
     // No shadows rather than no picture; no cached map: every caster is drawn each frame.
     if (!MakeDepthTarget(shadowSize_, shadowTexture_, shadowFbo_)) shadowFbo_ = 0;
     if (!shadowFbo_ || !MakeDepthTarget(shadowSize_, stillTexture_, stillFbo_)) stillFbo_ = 0;
+    if (stillFbo_) { // read texel for texel, not compared
+        glBindTexture(GL_TEXTURE_2D, stillTexture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    stale_.Reset(shadowSize_);
+    drawnLive_.Reset(shadowSize_);
 }
 
 bool GlRenderer::MakeDepthTarget(int size, unsigned& texture, unsigned& fbo) {
@@ -286,6 +315,9 @@ GlRenderer::~GlRenderer() {
     for (const Program& p : shading_)
         glDeleteProgram(p.id);
     glDeleteProgram(depth_.id);
+    glDeleteProgram(restore_.id);
+    glDeleteBuffers(1, &restoreCorners_);
+    glDeleteVertexArrays(1, &restoreVao_);
 }
 
 void GlRenderer::Upload(const Stream& stream, const MeshBatch& batch) {
@@ -482,12 +514,8 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj, bool redrawStill) {
             glDisable(GL_SCISSOR_TEST);
             ++stillRedraws_;
         }
-        // Same size and format: a plain copy.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        RestoreLiveMap(redrawStill);
+        glUseProgram(depth_.id);
         glViewport(1, 1, shadowSize_ - 2, shadowSize_ - 2);
     } else {
         begin(shadowFbo_);
@@ -495,6 +523,53 @@ void GlRenderer::ShadowPass(const glm::mat4& lightViewProj, bool redrawStill) {
     DrawBatches(shadowCasters_, depthStreams_[frame_ % kStreams], false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::RestoreLiveMap(bool redrawStill) {
+    if (redrawStill) stale_.Add(stillArea_);
+    // A big area costs the rasteriser more than a copy costs the wait.
+    constexpr float kMostDrawn = 0.125f;
+    if (!liveKnown_ || stale_.coverage() > kMostDrawn) {
+        // Same size and format: a plain copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        liveKnown_ = true;
+    } else if (!stale_.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        corners_.clear();
+        const float toClip = 2.0f / static_cast<float>(shadowSize_);
+        for (const glm::vec4& r : stale_.Rectangles()) {
+            const glm::vec2 lo = glm::vec2(r.x, r.y) * toClip - 1.0f,
+                            hi = glm::vec2(r.z, r.w) * toClip - 1.0f;
+            corners_.insert(corners_.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}});
+        }
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_ALWAYS);
+        glUseProgram(restore_.id);
+        glUniform1i(restore_.shadowMap, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, stillTexture_);
+        glBindVertexArray(restoreVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, restoreCorners_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners_.size() * sizeof(glm::vec2)),
+                     corners_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(corners_.size()));
+        ++drawCalls_;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    }
+    // What this frame's moving casters draw over it.
+    stale_.Reset(shadowSize_);
+    std::swap(stale_, drawnLive_);
 }
 
 void GlRenderer::Draw(const ViewSetup& view, const std::vector<DrawItem>& items, int width, int height) {
@@ -682,8 +757,10 @@ void GlRenderer::DrawShadows(const ViewSetup& view, const std::vector<DrawItem>&
     }
     shadowCasters_.clear();
     stillCasters_.clear();
-    for (const DrawItem* item : shadowCasters)
+    for (const DrawItem* item : shadowCasters) {
         Append(shadowCasters_, depthOnly_, *item, MeshDetail::Coarse);
+        if (shadows && stillFbo_) drawnLive_.Add(MapArea(*item, lightViewProj, shadowSize_));
+    }
     if (redrawStill)
         for (const DrawItem* item : stillCasters)
             Append(stillCasters_, depthOnly_, *item, MeshDetail::Coarse);

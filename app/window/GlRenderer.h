@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/MapPatches.h"
 #include "app/window/MeshBatch.h"
 #include "app/window/PrimitiveMesh.h"
 #include "app/window/ShadowFootprint.h"
@@ -96,10 +97,12 @@ private:
     void DrawBatches(const std::vector<Batch>& batches, const Stream& stream, bool lit);
     void AppendGrounds(std::vector<const DrawItem*>& grounds);
     void ShadowPass(const glm::mat4& lightViewProj, bool redrawStill);
+    // Brings the live map back to the cached one where they may differ.
+    void RestoreLiveMap(bool redrawStill);
     static bool MakeDepthTarget(int size, unsigned& texture, unsigned& fbo);
 
     std::array<Program, 4> shading_{};
-    Program depth_;
+    Program depth_, restore_;
     MeshBatch lit_{true}, depthOnly_{false};
     std::array<Stream, kStreams> litStreams_{}, depthStreams_{};
     std::size_t frame_ = 0;
@@ -117,6 +120,13 @@ private:
     StillCasters still_;
     glm::mat4 stillLightViewProj_{0.0f};
     glm::vec4 stillArea_{0.0f}; // texels of the cached map to redraw this frame: x0, y0, x1, y1
+    // Where the live map may differ from the cached one: the moving casters' areas, and the cached map's
+    // redrawn one. Drawing those back from the cached map queues behind the frame that still reads the live
+    // map; a copy would wait for that frame's rasterising. Everything, until the first full copy.
+    MapPatches stale_, drawnLive_;
+    bool liveKnown_ = false;
+    unsigned restoreVao_ = 0, restoreCorners_ = 0;
+    std::vector<glm::vec2> corners_;
     std::vector<std::uint64_t> poses_;
     std::vector<StillCasters::State> state_;
     std::vector<std::pair<glm::vec3, glm::vec3>> casterBoxes_;

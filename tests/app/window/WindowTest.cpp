@@ -294,11 +294,14 @@ TEST(WindowTest, StillShadowsFollowTheStillSetAtOnce) {
     std::vector<unsigned char> pixels;
     auto brightness = [&](glm::vec3 at) { return BrightnessAt(pixels, *window, viewProj, at); };
     int frame = 0;
-    // A swaying box keeps some caster moving throughout; two far masts hold the light's view still, so only
-    // the changed part of the cached map is redrawn.
+    // A box that sways and now and then jumps keeps some caster moving throughout, its shadow gone from
+    // where it was; two far masts hold the light's view still, so only the changed part of the cached map is
+    // redrawn.
     auto draw = [&](std::vector<DrawItem> items) {
-        items.push_back(
-            {Primitive::Box, Placed({2.0f + 0.01f * float(frame++), 0.5f, 4.0f}, glm::vec3(0.5f)), kCream});
+        const float jump = frame % 8 < 4 ? 0.0f : 1.5f;
+        items.push_back({Primitive::Box,
+                         Placed({2.0f + jump + 0.01f * float(frame++), 0.5f, 4.0f}, glm::vec3(0.5f)),
+                         kCream});
         items.push_back({Primitive::Box, Placed({-8.0f, 1.5f, -3.0f}, {0.4f, 3.0f, 0.4f}), kCream});
         items.push_back({Primitive::Box, Placed({8.0f, 1.5f, 9.0f}, {0.4f, 3.0f, 0.4f}), kCream});
         renderer.Draw(view, items, window->width(), window->height());
