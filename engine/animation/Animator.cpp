@@ -39,7 +39,13 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::OnEnable() {
-    scene().System<AnimatorSystem>();
+    system_ = &scene().System<AnimatorSystem>();
+    system_->Add(*this);
+}
+
+void Animator::OnDisable() {
+    if (system_) system_->Remove(*this);
+    system_ = nullptr;
 }
 
 void Animator::SetController(AnimatorControllerPtr controller) {
@@ -58,8 +64,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     state_ = controller_->defaultState();
 }
 
-Animator::Parameter& Animator::Slot(int hash, AnimatorParameterType type) {
-    if (Parameter* p = Find(hash)) return *p;
+Animator::Parameter& Animator::AddSlot(int hash, AnimatorParameterType type) {
     ++changes_;
     Parameter& p = parameters_.emplace_back(Keyed{hash, {}}).parameter;
     p.type = type;
@@ -113,6 +118,12 @@ void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) 
     }
     Parameter& p = Slot(hash, AnimatorParameterType::Float);
     if (deltaTime <= 0.0f) return;
+    if (p.value == value && p.velocity == 0.0f) {
+        // At rest on the target (idle walkers, every frame): the step below would leave it exactly there.
+        p.value = value;
+        p.velocity = 0.0f;
+        return;
+    }
     // Critically damped spring, integrated in closed form (stable for any step).
     const float omega = 2.0f / dampTime;
     const float x = omega * deltaTime;

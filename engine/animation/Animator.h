@@ -12,6 +12,8 @@
 
 namespace Velmora {
 
+class AnimatorSystem;
+
 // Parameters and a small state machine for one character; the front end poses the character from
 // currentClipName(). Parameters are keyed by StringToHash of their names. A parameter that is set before it
 // was declared is created on the spot, so setters never fail; reading an unknown one gives 0 / false.
@@ -68,6 +70,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     struct Parameter {
@@ -79,7 +82,11 @@ private:
         int hash;
         Parameter parameter;
     };
-    Parameter& Slot(int hash, AnimatorParameterType type);
+    Parameter& Slot(int hash, AnimatorParameterType type) {
+        if (Parameter* p = Find(hash)) return *p;
+        return AddSlot(hash, type);
+    }
+    Parameter& AddSlot(int hash, AnimatorParameterType type);
     const Parameter* Find(int hash) const {
         for (const Keyed& k : parameters_)
             if (k.hash == hash) return &k.parameter;
@@ -97,6 +104,7 @@ private:
     void SetFloatValue(int hash, Parameter& parameter, float value);
     bool CrossesThreshold(int hash, float from, float to);
 
+    AnimatorSystem* system_ = nullptr; // the list it is on while enabled
     AnimatorControllerPtr controller_;
     // A character has a handful of parameters, read several times a frame: a short list beats hashing.
     std::vector<Keyed> parameters_;

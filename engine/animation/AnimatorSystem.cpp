@@ -3,11 +3,18 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace Velmora {
 
 void AnimatorSystem::AfterUpdate(Scene& scene) {
-    for (Animator* animator : scene.FindObjectsOfType<Animator>())
-        if (animator->isActiveAndEnabled()) animator->Advance(scene.time.deltaTime);
+    // Advancing one animator never enables or disables another, so the list holds still while it runs.
+    for (Animator* animator : animators_)
+        animator->Advance(scene.time.deltaTime);
+}
+
+void AnimatorSystem::Remove(Animator& animator) {
+    std::erase(animators_, &animator);
 }
 
 } // namespace Velmora

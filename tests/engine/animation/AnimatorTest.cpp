@@ -71,6 +71,18 @@ TEST_F(AnimatorTest, CharacterMachineFollowsParametersOncePerFrame) {
     a.SetEnabled(true);
     Frames(1);
     EXPECT_EQ(a.currentStateName(), "Walk");
+
+    // The same through the object, and with a neighbour destroyed under it (its list entry must go too).
+    Animator& other = MakeAnimator();
+    a.gameObject().SetActive(false);
+    a.SetFloat("forward", 0.0f);
+    Frames(2);
+    EXPECT_EQ(a.currentStateName(), "Walk") << "an animator on an inactive object holds its pose";
+    scene().Destroy(other.gameObject());
+    Frames(1);
+    a.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(a.currentStateName(), "Idle");
 }
 
 // A machine that found nothing to do skips its checks until something changes: a damped value that creeps
