@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <glm/ext/scalar_constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <string>
 
@@ -50,6 +52,30 @@ float JumpArc(float t, int numJumps) {
     const float scaled = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(n);
     const float local = scaled - std::min(std::floor(scaled), static_cast<float>(n - 1));
     return 4.0f * local * (1.0f - local);
+}
+
+// glm::slerp split in two: the set-up once per tween, then each frame's point, with the same arithmetic.
+detail::TweenArc MakeArc(const glm::quat& from, const glm::quat& to) {
+    detail::TweenArc arc;
+    arc.to = to;
+    float cosTheta = glm::dot(from, to);
+    if (cosTheta < 0.0f) {
+        arc.to = -to;
+        cosTheta = -cosTheta;
+    }
+    arc.linear = cosTheta > 1.0f - glm::epsilon<float>();
+    if (!arc.linear) {
+        arc.angle = glm::acos(cosTheta);
+        arc.sinAngle = glm::sin(arc.angle);
+    }
+    return arc;
+}
+
+glm::quat Along(const glm::quat& from, const detail::TweenArc& arc, float t) {
+    if (arc.linear)
+        return glm::quat(glm::mix(from.w, arc.to.w, t), glm::mix(from.x, arc.to.x, t),
+                         glm::mix(from.y, arc.to.y, t), glm::mix(from.z, arc.to.z, t));
+    return (glm::sin((1.0f - t) * arc.angle) * from + glm::sin(t * arc.angle) * arc.to) / arc.sinAngle;
 }
 
 void Invoke(std::function<void()>& slot) {
@@ -166,6 +192,7 @@ void TweenManager::MarkKilled(std::uint32_t index) {
     Record& r = records_[index];
     if (r.killed) return;
     r.killed = true;
+    rootsChanged_ = true;
     graveyard_.push_back(index);
 }
 
@@ -201,6 +228,7 @@ bool TweenManager::AddChild(std::uint32_t seq, std::uint32_t child, double start
         c.parent != kNoTween || RootOf(seq) == child)
         return false;
     c.parent = seq;
+    rootsChanged_ = true;
     if (c.loops < 0) c.loops = 1;
     c.startInParent = std::max(start, 0.0);
     s.children.push_back(child);
@@ -262,6 +290,9 @@ bool TweenManager::CaptureStart(Record& r) {
     default:
         break;
     }
+    if (r.kind == TweenKind::Rotate || r.kind == TweenKind::LocalRotate ||
+        r.kind == TweenKind::MoveLocalRotate)
+        r.arc = MakeArc(r.qFrom, r.qTo);
     return true;
 }
 
@@ -310,13 +341,13 @@ bool TweenManager::ApplyValue(Record& r, float fraction) {
         break;
     }
     case TweenKind::Rotate:
-        t->SetRotation(glm::slerp(r.qFrom, r.qTo, e));
+        t->SetRotation(Along(r.qFrom, r.arc, e));
         break;
     case TweenKind::LocalRotate:
-        t->SetLocalRotation(glm::normalize(glm::slerp(r.qFrom, r.qTo, e)));
+        t->SetLocalRotation(glm::normalize(Along(r.qFrom, r.arc, e)));
         break;
     case TweenKind::MoveLocalRotate:
-        t->SetLocalRotation(glm::normalize(glm::slerp(r.qFrom, r.qTo, e)));
+        t->SetLocalRotation(glm::normalize(Along(r.qFrom, r.arc, e)));
         t->SetPosition(Lerp(from, to, e));
         break;
     case TweenKind::Scale:
@@ -331,12 +362,13 @@ bool TweenManager::ApplyValue(Record& r, float fraction) {
     return true;
 }
 
-bool TweenManager::Apply(Record& r, std::int64_t loop, double position, Record& root) {
+bool TweenManager::ApplyLeaf(Record& r, double position) {
     if (r.kind == TweenKind::Callback) return true;
-    if (r.kind != TweenKind::Sequence) {
-        const float fraction = r.duration > 0.0f ? static_cast<float>(position / r.duration) : 1.0f;
-        return ApplyValue(r, fraction);
-    }
+    return ApplyValue(r, r.duration > 0.0f ? static_cast<float>(position / r.duration) : 1.0f);
+}
+
+bool TweenManager::Apply(Record& r, std::int64_t loop, double position, Record& root) {
+    if (r.kind != TweenKind::Sequence) return ApplyLeaf(r, position);
     if (r.target.index != 0 && !Object::Resolve(r.target)) return false;
     if (loop != r.lastLoop) {
         // Close the loop that ended (so its callbacks and end values land), then begin the new one.
@@ -423,7 +455,7 @@ bool TweenManager::Drive(std::uint32_t index, double time, Record& root) {
     }
     const bool forward = r.loopType == LoopType::Restart || loop % 2 == 0;
     const double position = forward ? local : r.duration - local;
-    if (!Apply(r, loop, position, root)) {
+    if (!(r.kind == TweenKind::Sequence ? Apply(r, loop, position, root) : ApplyLeaf(r, position))) {
         root.targetLost = true;
         return false;
     }
@@ -458,8 +490,10 @@ void TweenManager::AfterUpdate(Scene& scene) {
         Drive(index, r.elapsed, r);
         if (!r.killed && r.targetLost) MarkKilled(index); // silently: the target is gone
     }
-    std::erase_if(roots_,
-                  [this](std::uint32_t i) { return records_[i].killed || records_[i].parent != kNoTween; });
+    if (rootsChanged_)
+        std::erase_if(
+            roots_, [this](std::uint32_t i) { return records_[i].killed || records_[i].parent != kNoTween; });
+    rootsChanged_ = false;
     for (std::uint32_t index : graveyard_)
         Recycle(index);
     graveyard_.clear();

@@ -65,6 +65,7 @@ private:
     void Recycle(std::uint32_t index);
     bool Drive(std::uint32_t index, double time, Record& root);
     bool Apply(Record& r, std::int64_t loop, double position, Record& root);
+    bool ApplyLeaf(Record& r, double position); // a tween of one value, or a callback
     bool ApplyValue(Record& r, float fraction);
     bool DriveChildren(Record& seq, double time, Record& root);
     void Rewind(Record& seq);
@@ -98,6 +99,7 @@ private:
     std::vector<std::uint32_t> roots_;     // top-level tweens in creation order
     std::vector<std::uint32_t> graveyard_; // killed since the last update
     std::vector<TargetEntry> targets_;
+    bool rootsChanged_ = false; // a root was killed or joined a sequence: roots_ needs compacting
 };
 
 } // namespace Velmora

@@ -33,6 +33,13 @@ enum class TweenKind : std::uint8_t {
     Callback, // a point on a sequence's timeline; the action is onComplete
 };
 
+// A rotation tween's turn, worked out when it starts (a slerp's set-up, taken out of every frame).
+struct TweenArc {
+    glm::quat to{1.0f, 0.0f, 0.0f, 0.0f}; // the end, on the start's side of the sphere
+    float angle = 0.0f, sinAngle = 0.0f;
+    bool linear = true; // ends this close are blended straight
+};
+
 struct TweenRecord {
     std::uint32_t generation = 1;
     std::uint32_t parent = kNoTween; // owning sequence, or none for a top-level tween
@@ -62,6 +69,7 @@ struct TweenRecord {
     glm::vec4 to{0.0f};
     glm::quat qFrom{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat qTo{1.0f, 0.0f, 0.0f, 0.0f};
+    TweenArc arc; // qFrom to qTo, once started
     std::function<glm::vec4()> get;
     std::function<void(const glm::vec4&)> set;
     std::function<void()> onStart, onUpdate, onComplete;

@@ -82,6 +82,31 @@ TEST_F(TransformTweenTest, RotateTakesTheShortestWay) {
     EXPECT_LT(Rotation::Angle(item.transform().rotation(), Rotation::Euler({0, 10, 0})), 0.01f);
 }
 
+// The turn is set up once when the tween starts; every frame must still be glm::slerp's point exactly.
+TEST_F(TransformTweenTest, TurnsFollowSlerpExactly) {
+    struct Case {
+        const char* name;
+        glm::vec3 from, to; // Euler degrees
+    } cases[] = {
+        {"general", {10, 70, 0}, {0, -40, 20}},
+        {"the long way round, taken short", {0, 10, 0}, {0, 300, 0}},
+        {"nearly still (blended straight)", {0, 20, 0}, {0, 20.001f, 0}},
+        {"still", {5, 5, 5}, {5, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        GameObject& item = Make(c.name);
+        item.transform().SetLocalEulerAngles(c.from);
+        const glm::quat from = item.transform().localRotation(), end = Rotation::Euler(c.to);
+        Tweens::LocalRotate(item.transform(), end, 1.0f).SetEase(Ease::Linear);
+        const glm::quat to = glm::normalize(end); // as the builder keeps it
+        for (int i = 1; i <= 8; ++i) {
+            Frames(1, 0.125f);
+            const glm::quat expected = glm::normalize(glm::slerp(from, to, i / 8.0f));
+            ASSERT_EQ(item.transform().localRotation(), expected) << c.name << ", frame " << i;
+        }
+    }
+}
+
 TEST_F(TransformTweenTest, PunchScaleSwingsOutAndReturnsToTheStart) {
     GameObject& item = Make("item");
     item.transform().SetLocalScale(glm::vec3(2.0f));
