@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -83,17 +87,105 @@ struct Edges {
                 spread[k] = std::min(spread[k], glm::dot(w - eye - anchor, normals[k]));
         }
     }
+    // The same edges for the kept points, looking only at those that could give each spread (see KeptOrder).
+    Edges(const Basis& b, glm::vec2 slopes, glm::vec2 lo, glm::vec2 hi, std::span<const glm::vec3> world,
+          glm::vec3 eye, glm::vec3 anchor, FollowCameraDetail::KeptOrder& order);
     void Put(float pull, HalfPlane* out) const {
         for (std::size_t k = 0; k < 4; ++k)
             out[k] = {n[k], base[k] + pull * spread[k]};
     }
 };
 
+float MaxAbs(const glm::vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
 } // namespace
 
-FollowCamera::FollowCamera() {
+// In exact arithmetic the kept point giving an edge's spread, the least dot(w - eye - anchor, n), is the one
+// least along n whatever the eye: so the points are sorted along each edge's normal once (again when they
+// or the view's angles change), and a frame works out, in the float arithmetic of the full loop, only the
+// points that rounding could still let come out least.
+namespace FollowCameraDetail {
+struct KeptOrder {
+    std::vector<glm::vec3> points; // keepInView when sorted
+    std::array<glm::vec3, 4> normals{};
+    std::array<std::vector<std::pair<double, std::uint32_t>>, 4> along; // (dot(w, n), point), ascending
+    float reach = 0.0f;                                                 // the points' largest coordinate
+    bool finite = false;
+    std::vector<std::uint32_t> candidates; // a frame's scratch
+
+    void Refresh(std::span<const glm::vec3> world, const std::array<glm::vec3, 4>& n) {
+        const auto bytes = [](const auto& range) { return range.size() * sizeof(range[0]); };
+        if (world.size() == points.size() && std::memcmp(n.data(), normals.data(), sizeof normals) == 0 &&
+            std::memcmp(world.data(), points.data(), bytes(world)) == 0)
+            return;
+        points.assign(world.begin(), world.end());
+        normals = n;
+        reach = 0.0f;
+        finite = true;
+        for (const glm::vec3& w : world) {
+            reach = std::max(reach, MaxAbs(w));
+            finite = finite && std::isfinite(w.x) && std::isfinite(w.y) && std::isfinite(w.z);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            finite = finite && std::isfinite(n[k].x) && std::isfinite(n[k].y) && std::isfinite(n[k].z);
+            along[k].clear();
+            for (std::uint32_t i = 0; i < world.size(); ++i)
+                along[k].emplace_back(double(world[i].x) * n[k].x + double(world[i].y) * n[k].y +
+                                          double(world[i].z) * n[k].z,
+                                      i);
+            if (finite) std::sort(along[k].begin(), along[k].end());
+        }
+    }
+};
+} // namespace FollowCameraDetail
+
+namespace {
+
+Edges::Edges(const Basis& b, glm::vec2 slopes, glm::vec2 lo, glm::vec2 hi, std::span<const glm::vec3> world,
+             glm::vec3 eye, glm::vec3 anchor, FollowCameraDetail::KeptOrder& order)
+    : Edges(b, slopes, lo, hi, {}, eye, anchor) {
+    const glm::vec2 l = (2.0f * lo - 1.0f) * slopes, h = (2.0f * hi - 1.0f) * slopes;
+    const std::array<glm::vec3, 4> normals{b.right - l.x * b.forward, h.x * b.forward - b.right,
+                                           b.up - l.y * b.forward, h.y * b.forward - b.up};
+    order.Refresh(world, normals);
+    const float scale = 2.0f * (order.reach + MaxAbs(eye)) + MaxAbs(anchor);
+    const bool pruned = order.finite && std::isfinite(scale);
+    for (std::size_t k = 0; k < 4; ++k) {
+        auto value = [&](std::uint32_t i) { return glm::dot(world[i] - eye - anchor, normals[k]); };
+        if (!pruned) {
+            for (std::uint32_t i = 0; i < world.size(); ++i)
+                spread[k] = std::min(spread[k], value(i));
+            continue;
+        }
+        // Each value is within 5 u |n|_1 scale of its exact one (u: a float's unit roundoff): a point more
+        // than twice that beyond the least cannot come out below it. Kept in the points' order, as the full
+        // loop meets them, so that even equal values give the same spread.
+        const float u = 0.5f * std::numeric_limits<float>::epsilon();
+        const double slack =
+            16.0 * u * (std::abs(normals[k].x) + std::abs(normals[k].y) + std::abs(normals[k].z)) * scale;
+        const auto& sorted = order.along[k];
+        std::vector<std::uint32_t>& candidates = order.candidates;
+        candidates.clear();
+        for (const auto& [key, i] : sorted) {
+            if (key > sorted.front().first + slack) break;
+            candidates.push_back(i);
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (std::uint32_t i : candidates)
+            spread[k] = std::min(spread[k], value(i));
+    }
+}
+
+} // namespace
+
+FollowCamera::FollowCamera()
+    : keptOrder_(std::make_unique<FollowCameraDetail::KeptOrder>()) {
     RequestHooks(Velmora::HookLateUpdate);
 }
+
+FollowCamera::~FollowCamera() = default;
 
 float FollowCamera::CoveredBelow() const {
     const float screen = scene().System<Velmora::UIScreen>().size.y;
@@ -146,7 +238,7 @@ glm::vec3 FollowCamera::Goal() const {
     // Near the walls the clamp alone may put the target outside its rectangle: no slide takes it further out.
     for (std::size_t k = 4; k < 8; ++k)
         planes[k].c = std::max(planes[k].c, glm::dot(planes[k].n, clamped));
-    const Edges kept(b, slopes, keepMin, keepMax, keepInView, eye, middle - eye);
+    const Edges kept(b, slopes, keepMin, keepMax, keepInView, eye, middle - eye, *keptOrder_);
     auto slide = [&](float pull) {
         kept.Put(pull, &planes[8]);
         return ShortestInside(planes);

@@ -6,10 +6,14 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 namespace Velmora {
 class RectTransform;
+}
+namespace FollowCameraDetail {
+struct KeptOrder;
 }
 
 // Keeps its object (the camera) at a fixed isometric-style angle and distance from the target, catching up
@@ -39,6 +43,7 @@ public:
     std::vector<Velmora::Ref<Velmora::RectTransform>> panels;
 
     FollowCamera();
+    ~FollowCamera() override;
     // Sets the target and jumps to it, so even a frame drawn before the first update shows the shop.
     void SetTarget(Velmora::Transform* newTarget);
     // Jumps straight to the resting place behind the target.
@@ -53,4 +58,7 @@ public:
 protected:
     void Start() override;
     void LateUpdate() override;
+
+private:
+    std::unique_ptr<FollowCameraDetail::KeptOrder> keptOrder_; // keepInView sorted along the view's edges
 };

@@ -146,6 +146,28 @@ TEST(FollowCamera, KeepsThePlayerAboveAnOpenOfficePanel) {
     }
 }
 
+// The view keeps the kept points sorted between frames: a change to them must show at once, and repeated
+// points (exact ties) must change nothing.
+TEST(FollowCamera, SeesChangedKeptPointsAtOnceAndRepeatsChangeNothing) {
+    Shop shop, fresh;
+    const glm::vec3 spot = shop.data.layout.tables.front().position;
+    shop.player->SetPosition(spot);
+    fresh.player->SetPosition(spot);
+    const glm::vec3 before = shop.follow->Goal();
+    std::vector<glm::vec3> moved = shop.follow->keepInView;
+    ASSERT_FALSE(moved.empty());
+    moved.front() = shop.data.layout.driveThru.window + glm::vec3(0.0f, 2.0f, 0.0f);
+    shop.follow->keepInView = moved;
+    fresh.follow->keepInView = moved;
+    const glm::vec3 after = shop.follow->Goal();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh.follow->Goal());
+    std::vector<glm::vec3> twice = moved;
+    twice.insert(twice.end(), moved.begin(), moved.end());
+    shop.follow->keepInView = twice;
+    EXPECT_EQ(shop.follow->Goal(), after);
+}
+
 // Walking across the whole floor in small steps, the view never leaps (a leap reads as a jitter or a cut).
 TEST(FollowCamera, TheViewMovesSmoothlyWhereverThePlayerWalks) {
     Shop shop;
