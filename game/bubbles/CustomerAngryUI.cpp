@@ -41,11 +41,16 @@ void CustomerAngryUI::DoTypeEffect() {
     const Velmora::Ref<CustomerAngryUI> self(this);
     tween = Velmora::Tweens::To(
                 scene(), [] { return 0.0f; },
-                [labelRef, curse](float progress) {
+                [labelRef, curse, shown = std::size_t{0}](float progress) mutable {
                     const auto letters =
                         static_cast<std::size_t>(progress * static_cast<float>(curse->size()));
-                    if (Velmora::Text* t = labelRef.Get())
-                        t->SetText(curse->substr(0, std::clamp<std::size_t>(letters + 1, 1, curse->size())));
+                    const std::size_t count = std::clamp<std::size_t>(letters + 1, 1, curse->size());
+                    if (count == shown)
+                        return; // a letter lasts many frames; only this tween writes the label
+                    if (Velmora::Text* t = labelRef.Get()) {
+                        t->SetText(curse->substr(0, count));
+                        shown = count;
+                    }
                 },
                 1.0f, typeDuration, &label)
                 .OnComplete([self] {

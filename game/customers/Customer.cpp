@@ -99,8 +99,12 @@ void Customer::Update() {
         return;
     }
     if (GetUp()) return;
-    ToggleAngryUI();
-    if (currentTable && currentTable->HasProducts()) UseTableProduct();
+    Table* table = currentTable.Get();
+    if (!table) return;
+    // Asked once: showing the bubble puts nothing on the counter.
+    const bool hasProducts = table->HasProducts();
+    ToggleAngryUI(!hasProducts);
+    if (hasProducts) UseTableProduct();
 }
 
 void Customer::WalkOnToSeat(const Seat& seat) {
@@ -143,10 +147,9 @@ bool Customer::GetUp() {
     return true;
 }
 
-void Customer::ToggleAngryUI() {
-    if (!angryUI || !currentTable) return;
-    // Shown exactly while the counter is empty.
-    const bool empty = !currentTable->HasProducts();
+// Shown exactly while the counter is empty.
+void Customer::ToggleAngryUI(bool empty) {
+    if (!angryUI) return;
     Velmora::GameObject& bubble = angryUI->gameObject();
     if (bubble.activeSelf() != empty) bubble.SetActive(empty);
 }

@@ -68,7 +68,7 @@ private:
     void Sit();
     bool GetUp();
     void UseTableProduct();
-    void ToggleAngryUI();
+    void ToggleAngryUI(bool empty); // empty: the table's counter
     bool IsFirstInLine() const;
 
     // Every arrival ends all arrival subscriptions at once, as each of them would unsubscribe itself.

@@ -10,7 +10,8 @@
 // say) must not be handed out again. Erases such items, keeping the order; true when any went.
 inline bool ForgetDestroyed(std::vector<Velmora::Ref<BaseProduct>>& items) {
     const auto gone = std::remove_if(items.begin(), items.end(), [](const Velmora::Ref<BaseProduct>& item) {
-        return !item || item->gameObject().isBeingDestroyed();
+        const BaseProduct* product = item.Get();
+        return !product || product->gameObject().isBeingDestroyed();
     });
     if (gone == items.end()) return false;
     items.erase(gone, items.end());

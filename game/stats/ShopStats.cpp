@@ -60,11 +60,11 @@ void ShopStats::ScanCustomers() {
         if (!c) continue;
         const std::uint64_t key = c->handle().key();
         if (!c->isSitting) {
-            useTimers_.erase(key);
+            if (const auto it = useTimers_.find(key); it != useTimers_.end()) useTimers_.erase(it);
             continue;
         }
         // Each use restarts the product timer, so a rise of the timer while seated is a cup consumed.
-        auto [it, fresh] = useTimers_.emplace(key, c->productUserTimer);
+        auto [it, fresh] = useTimers_.try_emplace(key, c->productUserTimer); // no node made when it is there
         if (!fresh && c->productUserTimer > it->second + 1e-5f && served_.insert(key).second)
             ++summary_.customersServed;
         it->second = c->productUserTimer;
