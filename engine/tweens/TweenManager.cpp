@@ -473,6 +473,24 @@ bool TweenManager::Drive(std::uint32_t index, double time, Record& root) {
     return !root.killed;
 }
 
+// Most frames of most tweens: a started tween of one value, past its delay, inside its only pass. This is
+// what Drive does there, without the steps that cannot apply; false leaves the frame to Drive.
+bool TweenManager::StepInside(Record& r) {
+    if (r.kind == TweenKind::Sequence || r.kind == TweenKind::Callback || !r.started || r.loops != 1 ||
+        !(r.duration > 0.0f) || r.onUpdate)
+        return false;
+    const double time = r.elapsed;
+    if (!(time < r.totalTime())) return false; // its last frame: completion
+    const double p = time - r.delay;
+    if (p > r.duration) return false;
+    if (!ApplyValue(r, static_cast<float>(p / r.duration))) {
+        r.targetLost = true;
+        return true;
+    }
+    if (!r.killed && !r.targetLost) r.lastTime = time;
+    return true;
+}
+
 void TweenManager::AfterUpdate(Scene& scene) {
     const double dt = scene.time.deltaTime;
     const std::size_t n = roots_.size();
@@ -487,7 +505,7 @@ void TweenManager::AfterUpdate(Scene& scene) {
         }
         r.elapsed += dt;
         if (r.elapsed < r.delay) continue;
-        Drive(index, r.elapsed, r);
+        if (!StepInside(r)) Drive(index, r.elapsed, r);
         if (!r.killed && r.targetLost) MarkKilled(index); // silently: the target is gone
     }
     if (rootsChanged_)

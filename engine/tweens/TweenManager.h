@@ -64,6 +64,7 @@ private:
     std::uint32_t Allocate();
     void Recycle(std::uint32_t index);
     bool Drive(std::uint32_t index, double time, Record& root);
+    bool StepInside(Record& root);
     bool Apply(Record& r, std::int64_t loop, double position, Record& root);
     bool ApplyLeaf(Record& r, double position); // a tween of one value, or a callback
     bool ApplyValue(Record& r, float fraction);
