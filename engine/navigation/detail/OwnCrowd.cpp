@@ -37,6 +37,8 @@ constexpr float kReplanDelay = 1.0f; // seconds on a path that stops short befor
 // Seconds between looking for a shorter way round, per agent: a planned path is the shortest already, and
 // only being pushed aside or a changed layout makes a shorter one.
 constexpr float kTopologyPeriod = 2.0f;
+constexpr float kThreatReach =
+    1.5f; // of two agents' radii: closer than this on their ways, one avoids the other
 constexpr float kWallsRefresh = 0.5f; // of its query range moved before an agent looks for walls again
 
 void Zero(float* v) {
@@ -332,6 +334,28 @@ private:
         return (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && ag.nneis > 0;
     }
 
+    // Some neighbour comes near, within the avoidance horizon, on the way the agent goes or wants to go:
+    // only then can a sampled velocity differ from its desired one by more than the samples' own spread.
+    bool Threatened(const dtCrowdAgent& ag) const {
+        const float horizon = AvoidanceParams(ag.params.obstacleAvoidanceType).horizTime;
+        const auto closes = [horizon](const float* d, const float* w, float reach) {
+            const float ww = w[0] * w[0] + w[2] * w[2];
+            const float t = ww > 1e-6f ? dtClamp((d[0] * w[0] + d[2] * w[2]) / ww, 0.0f, horizon) : 0.0f;
+            const float cx = d[0] - w[0] * t, cz = d[2] - w[2] * t;
+            return cx * cx + cz * cz < reach * reach;
+        };
+        for (int k = 0; k < ag.nneis; ++k) {
+            const dtCrowdAgent& nei = agents_[ag.neis[k].idx];
+            float d[3], wants[3], goes[3];
+            dtVsub(d, nei.npos, ag.npos);
+            dtVsub(wants, ag.dvel, nei.vel);
+            dtVsub(goes, ag.vel, nei.vel);
+            const float reach = (ag.params.radius + nei.params.radius) * kThreatReach;
+            if (closes(d, wants, reach) || closes(d, goes, reach)) return true;
+        }
+        return false;
+    }
+
     static bool Pushed(const dtCrowdAgent& ag) {
         return ag.state == DT_CROWDAGENT_STATE_WALKING && ag.nneis > 0;
     }
@@ -576,7 +600,7 @@ private:
             dtVcopy(x.pos[1], x.pos[0]);
             return;
         }
-        if (Dodges(ag)) {
+        if (Dodges(ag) && Threatened(ag)) {
             avoid.reset();
             for (int k = 0; k < ag.nneis; ++k) {
                 const dtCrowdAgent& nei = agents_[ag.neis[k].idx];
