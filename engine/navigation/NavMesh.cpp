@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxPathPolys = 512;
+constexpr float kNearBox = 1.0f; // metres across the first, small box a nearest-point search tries
 
 const float* F(const glm::vec3& v) {
     return &v.x;
@@ -265,6 +266,30 @@ bool NavMesh::Impl::Nearest(const glm::vec3& p, const glm::vec3& halfExtents, st
     if (!query || (areaMask & 0xFFFFu) == 0) return false;
     const dtQueryFilter filter = Filter(areaMask);
     float out[3];
+    // Most points lie on or just by the mesh, and a search costs by the polygons in its box: first one only
+    // kNearBox across. A polygon outside that box in x or z is further than its half width from p, so what
+    // it finds nearer than that is what the whole box would find (the same polygon, visited in the same
+    // order).
+    const float near = kNearBox * 0.5f;
+    if (halfExtents.x > near && halfExtents.z > near) {
+        const glm::vec3 box(near, halfExtents.y, near);
+        bool over = false;
+        if (dtStatusSucceed(query->findNearestPoly(F(p), F(box), &filter, &ref, out, &over)) && ref) {
+            const dtMeshTile* tile = nullptr;
+            const dtPoly* poly = nullptr;
+            mesh->getTileAndPolyByRef(ref, &tile, &poly);
+            const glm::vec3 diff = p - glm::vec3(out[0], out[1], out[2]);
+            // How findNearestPoly ranks a polygon: above it, by the height beyond a climb; else straight.
+            const float climbed = std::abs(diff.y) - tile->header->walkableClimb;
+            const float d = over ? (climbed > 0.0f ? climbed * climbed : 0.0f) : glm::dot(diff, diff);
+            // With room for rounding: findNearestPoly works the distances out in its own order.
+            if (d < 0.8f * near * near) {
+                nearest = {out[0], out[1], out[2]};
+                return true;
+            }
+        }
+        ref = 0;
+    }
     if (dtStatusFailed(query->findNearestPoly(F(p), F(halfExtents), &filter, &ref, out)) || !ref)
         return false;
     nearest = {out[0], out[1], out[2]};

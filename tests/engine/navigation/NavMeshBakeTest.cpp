@@ -1,4 +1,5 @@
 #include "NavTestScene.h"
+#include "engine/navigation/detail/NavMeshImpl.h"
 
 #include <glm/geometric.hpp>
 
@@ -75,6 +76,37 @@ TEST_F(Bake, AWallSplitsTheFloorAndAGapJoinsIt) {
     EXPECT_EQ(nav().areaCount(), 2);
     ASSERT_TRUE(nav().CalculatePath({-5, 0, -8}, {5, 0, -8}, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+}
+
+// Nearest-point searches try a small box first; what they find must be what a search of the whole box finds,
+// on the mesh, beside it, inside obstacles and over and under a raised floor.
+TEST_F(Bake, ANearestPointIsTheOneTheWholeBoxWouldGive) {
+    Floor({0, 0, 0}, {12, 12});
+    Floor({3, 0, 3}, {4, 4}, 1.2f);
+    Box({-3, 0.5f, -3}, {2, 1, 2});
+    Frames(1);
+    NavMesh::Impl& impl = nav().impl();
+    const dtQueryFilter filter = impl.Filter(NavMesh::AllAreas);
+    int found = 0, points = 0;
+    for (const glm::vec3 extents : {glm::vec3(1, 2, 1), glm::vec3(2, 4, 2), glm::vec3(0.4f, 1, 0.4f)})
+        for (float y : {-0.5f, 0.0f, 0.7f, 1.5f, 3.0f})
+            for (float x = -7.5f; x <= 7.5f; x += 0.37f)
+                for (float z = -7.5f; z <= 7.5f; z += 0.41f) {
+                    const glm::vec3 p(x, y, z);
+                    dtPolyRef ref = 0, whole = 0;
+                    glm::vec3 at(0.0f);
+                    float wholeAt[3] = {0, 0, 0};
+                    const bool hit = impl.Nearest(p, extents, NavMesh::AllAreas, ref, at);
+                    impl.query->findNearestPoly(&p.x, &extents.x, &filter, &whole, wholeAt);
+                    ++points;
+                    found += hit ? 1 : 0;
+                    ASSERT_EQ(ref, whole) << x << " " << y << " " << z;
+                    if (hit) {
+                        ASSERT_EQ(at, glm::vec3(wholeAt[0], wholeAt[1], wholeAt[2]));
+                    }
+                }
+    EXPECT_GT(found, points / 2);
+    EXPECT_LT(found, points);
 }
 
 TEST_F(Bake, RevealingATableRebuildsOnlyTheTilesItTouches) {
