@@ -34,10 +34,10 @@ constexpr float kSlack = 1e-4f; // world units a slide may stray over an edge
 
 // The shortest slide inside every half-plane, edge by edge: while the shortest so far is inside the next
 // edge it stays; otherwise the new shortest lies on that edge, the point there nearest no slide that the
-// edges before allow (exact for a convex problem in the plane).
-std::optional<glm::vec2> ShortestInside(const Planes& planes) {
-    glm::vec2 g(0.0f);
-    for (std::size_t i = 0; i < kPlanes; ++i) {
+// edges before allow (exact for a convex problem in the plane). This walks planes [from, to) from g, the
+// shortest slide inside the planes before `from`.
+std::optional<glm::vec2> ShortestInside(const Planes& planes, std::size_t from, std::size_t to, glm::vec2 g) {
+    for (std::size_t i = from; i < to; ++i) {
         const HalfPlane& p = planes[i];
         if (glm::dot(p.n, g) <= p.c + kSlack) continue;
         const float nn = glm::dot(p.n, p.n);
@@ -239,9 +239,11 @@ glm::vec3 FollowCamera::Goal() const {
     for (std::size_t k = 4; k < 8; ++k)
         planes[k].c = std::max(planes[k].c, glm::dot(planes[k].n, clamped));
     const Edges kept(b, slopes, keepMin, keepMax, keepInView, eye, middle - eye, *keptOrder_);
-    auto slide = [&](float pull) {
+    // Only the kept points' four planes move with the pull: the walk over the eight before is done once.
+    const std::optional<glm::vec2> fixed = ShortestInside(planes, 0, 8, glm::vec2(0.0f));
+    auto slide = [&](float pull) -> std::optional<glm::vec2> {
         kept.Put(pull, &planes[8]);
-        return ShortestInside(planes);
+        return fixed ? ShortestInside(planes, 8, kPlanes, *fixed) : std::nullopt;
     };
     // The pulls that fit run from 0 (which fits) to a most, which moves smoothly with the target; the fit
     // at the most may leap between far-apart views, so the view takes a pull a little short of it.
