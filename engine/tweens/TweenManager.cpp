@@ -473,17 +473,25 @@ bool TweenManager::Drive(std::uint32_t index, double time, Record& root) {
     return !root.killed;
 }
 
-// Most frames of most tweens: a started tween of one value, past its delay, inside its only pass. This is
+// Most frames of most tweens: a started tween of one value (not a sequence: the caller sees to that), past
+// its delay and short of its end. This is
 // what Drive does there, without the steps that cannot apply; false leaves the frame to Drive.
 bool TweenManager::StepInside(Record& r) {
-    if (r.kind == TweenKind::Sequence || r.kind == TweenKind::Callback || !r.started || r.loops != 1 ||
+    if (r.kind == TweenKind::Sequence || r.kind == TweenKind::Callback || !r.started ||
         !(r.duration > 0.0f) || r.onUpdate)
         return false;
     const double time = r.elapsed;
     if (!(time < r.totalTime())) return false; // its last frame: completion
     const double p = time - r.delay;
-    if (p > r.duration) return false;
-    if (!ApplyValue(r, static_cast<float>(p / r.duration))) {
+    std::int64_t loop = 0;
+    double local = p;
+    if (p > r.duration) {
+        loop = static_cast<std::int64_t>(std::ceil(p / r.duration)) - 1;
+        local = p - static_cast<double>(loop) * r.duration;
+    }
+    const bool forward = r.loopType == LoopType::Restart || loop % 2 == 0;
+    const double position = forward ? local : r.duration - local;
+    if (!ApplyValue(r, static_cast<float>(position / r.duration))) {
         r.targetLost = true;
         return true;
     }
@@ -505,7 +513,7 @@ void TweenManager::AfterUpdate(Scene& scene) {
         }
         r.elapsed += dt;
         if (r.elapsed < r.delay) continue;
-        if (!StepInside(r)) Drive(index, r.elapsed, r);
+        if (r.kind == TweenKind::Sequence || !StepInside(r)) Drive(index, r.elapsed, r);
         if (!r.killed && r.targetLost) MarkKilled(index); // silently: the target is gone
     }
     if (rootsChanged_)
