@@ -30,7 +30,7 @@ constexpr int kCollisionPasses = 4; // rounds of pushing overlapping agents apar
 constexpr float kResolveFactor = 0.7f;
 constexpr int kMaxCells = 512; // neighbour grid cells a side
 constexpr float kCornersRefresh =
-    0.5f;                            // metres walked before an agent far from a turn finds its corners again
+    0.75f;                           // metres walked before an agent far from a turn finds its corners again
 constexpr float kTurnShare = 0.25f;  // of the way to its next turn walked before one near it finds them again
 constexpr int kCheckLookahead = 10;  // corridor polygons checked for validity each step
 constexpr float kReplanDelay = 1.0f; // seconds on a path that stops short before asking again
