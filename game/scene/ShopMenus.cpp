@@ -71,9 +71,10 @@ void BuildShopMenus(Velmora::Scene& scene, const std::vector<GameObject*>& panel
     GameObject& overlay = UI::Stretch(scene, "Paused", top);
     UI::Fill(overlay, {0.02f, 0.02f, 0.04f, 0.55f});
     overlay.SetActive(false);
-    UI::Label(UI::Box(scene, "Title", overlay.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 250.0f},
-                      {800.0f, 100.0f}),
-              "Paused", 80.0f, kTitle);
+    // In the gap between the balance at the top and the pause panel, touching neither.
+    UI::Label(UI::Box(scene, "Title", overlay.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 231.0f},
+                      {800.0f, 84.0f}),
+              "Paused", 72.0f, kTitle);
 
     // Above the start banner, which stays readable under the shade.
     GameObject& pausePanel = Panel(scene, "PausePanel", top, {420.0f, 264.0f}, nullptr, 50.0f);
@@ -86,7 +87,7 @@ void BuildShopMenus(Velmora::Scene& scene, const std::vector<GameObject*>& panel
     Velmora::Button& quit = menuButton("Quit", -180.0f, kButton);
 
     // Low enough to leave the Paused title above it clear.
-    GameObject& settingsPanel = Panel(scene, "SettingsPanel", top, {620.0f, 500.0f}, "Settings", -45.0f);
+    GameObject& settingsPanel = Panel(scene, "SettingsPanel", top, {620.0f, 500.0f}, "Settings", -64.0f);
     auto& settings = root.AddComponent<SettingsPanel>(); // on the root: a hidden panel never wakes
     GameObject& sound = Row(scene, settingsPanel, 0, "Sound");
     settings.soundDown = &Small(scene, sound, "Down", -200.0f, "-");

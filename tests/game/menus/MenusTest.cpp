@@ -195,6 +195,29 @@ TEST_F(MenusScene, EveryPanelFitsTheWindow) {
     }
 }
 
+// The big title sat on the balance pill's lower edge in every landscape window.
+TEST_F(MenusScene, ThePausedTitleTouchesNeitherTheBalanceNorThePanelsUnderIt) {
+    const auto find = [&](const std::string& name) -> const Velmora::RectTransform& {
+        for (const auto& go : scene().allObjects())
+            if (go->name == name) return *go->GetComponent<Velmora::RectTransform>();
+        ADD_FAILURE() << name;
+        return *scene().FindObjectOfType<Velmora::RectTransform>(true);
+    };
+    const Velmora::RectTransform& title =
+        *find("Paused").transform().Find("Title")->GetComponent<Velmora::RectTransform>();
+    const auto overlap = [](const Velmora::Rect& a, const Velmora::Rect& b) {
+        return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+    };
+    for (const glm::vec2 screen :
+         {glm::vec2(1280, 720), glm::vec2(1600, 500), glm::vec2(800, 450), glm::vec2(720, 1280)}) {
+        scene().System<Velmora::UIScreen>().size = screen;
+        const Velmora::Rect t = title.screenRect();
+        for (const char* other : {"Balance", "PausePanel", "SettingsPanel", "ConfirmReset"})
+            EXPECT_FALSE(overlap(t, find(other).screenRect()))
+                << other << " in " << screen.x << " x " << screen.y;
+    }
+}
+
 TEST_F(MenusScene, TheOverlayShowsWhileTheAppIsInTheBackground) {
     platform_->ReportPause(true);
     EXPECT_TRUE(Shown("Paused"));
