@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ public:
     static constexpr std::int32_t kMaxStaff = 300;
 
     Velmora::Prefab staffWorkerPrefab; // set in the scene: a WorkerAI at its root
-    // Set in the scene: spawn point k receives the k-th hire (from 0); hires past the last point stand
-    // at the last one.
+    // Set in the scene: spawn point k receives the k-th hire (from 0). Hires past the last point are
+    // children of it, each on a spot of its own: rows beside the scene's row, on the walkable side; where
+    // the floor has no room, at the last point itself.
     std::vector<Velmora::Ref<Velmora::Transform>> workerSpawnPoints;
     std::vector<Velmora::Ref<WorkerAI>> workers; // in hiring order
     float staffSpeed = 0.0f;                     // world units per second
@@ -44,5 +46,7 @@ public:
 
 private:
     Velmora::Transform& SpawnPointFor(std::int32_t index);
+    // Where hire `index` past the last spawn point stands, or nullopt for the point itself.
+    std::optional<glm::vec3> SpotPastThePoints(std::int32_t index);
     bool warnedNoSpawnPoint_ = false;
 };

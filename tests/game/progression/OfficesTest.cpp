@@ -22,6 +22,9 @@
 #include "kit/StaffKit.h"
 #include "support/SceneFixture.h"
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 namespace {
 
 namespace Sv = Velmora::Saving;
@@ -85,7 +88,7 @@ TEST_F(OfficesTest, AFreshGameAppliesTheFirstValueOfEveryTrack) {
     EXPECT_FALSE(offices.hr->gameObject().activeSelf()) << "panels wait for the player";
 }
 
-// Mend included: hires past the last spawn point stand at the last one.
+// Mend included: hires past the last spawn point belong to the last one, each on a spot of its own.
 TEST_F(OfficesTest, BuyingStaffHiresTheDifferenceAtTheNextSpawnPointsWithTheCurrentTuning) {
     options.staffCount.values = {1.0f, 3.0f, 6.0f};
     Build(1000);
@@ -97,8 +100,15 @@ TEST_F(OfficesTest, BuyingStaffHiresTheDifferenceAtTheNextSpawnPointsWithTheCurr
     offices.hr->UpgradeCount();
     ExpectStaff(6, 4.0f, 3);
     const std::vector<WorkerAI*> workers = offices.Workers();
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(SpawnPointOf(*workers[k]), std::min(k, 2)) << k;
+        for (int other = 0; other < k; ++other) {
+            const glm::vec3 a = workers[k]->transform().position(),
+                            b = workers[other]->transform().position();
+            EXPECT_GE(glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)), WorkerAI::kSpotSpacing)
+                << k << " and " << other << " start inside one another";
+        }
+    }
     EXPECT_EQ(Balance(), 1000 - 10 - 10 - 50 - 100);
 
     offices.staff->SetCount(2.0f);
