@@ -81,17 +81,23 @@ void BM_WindowFrame(benchmark::State& state) {
         window.Flush();
         window.Present();
     }
-    const double cpuStart = ProcessCpuSeconds();
     // The game's order: the next frame steps, is laid out and draws its shadow map while the last one
     // rasterises.
-    for (auto _ : state) {
+    auto play = [&] {
         shop.Frame();
         frame.LayOut(window, shop.scene());
         renderer.DrawShadows(frame.setup, frame.items, window.width(), window.height());
         window.Present();
         frame.Draw(window, renderer);
         window.Flush();
-    }
+    };
+    // Then as long as a new renderer takes to find the casters that hold still, which a player's has long
+    // since found: a round of 100 frames would otherwise spend a third of them settling in.
+    for (int i = 0; i < CoffeeShop::Window::StillCasters::kSettleFrames + 10; ++i)
+        play();
+    const double cpuStart = ProcessCpuSeconds();
+    for (auto _ : state)
+        play();
     window.Present();
     // All threads' CPU (the software renderer's included): steadier than wall time on a busy machine.
     state.counters["cpuMsPerFrame"] =
