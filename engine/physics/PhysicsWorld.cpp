@@ -41,6 +41,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     dispatcher.setNearCallback(&Impl::NearCallback);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
+    // A moving box's tree leaf reaches half a box ahead along its motion, so walkers re-sort the tree every
+    // few steps rather than every step.
+    broadphase.m_prediction = 0.5f;
     world.setGravity(btVector3(0, 0, 0)); // per body, see Sync
     // Box-box and sphere-sphere keep their own fast algorithms.
     const int box = BOX_SHAPE_PROXYTYPE, sphere = SPHERE_SHAPE_PROXYTYPE, capsule = CAPSULE_SHAPE_PROXYTYPE;
