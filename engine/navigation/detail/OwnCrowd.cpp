@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <recastnavigation/DetourCommon.h>
 #include <vector>
 
@@ -85,6 +86,9 @@ struct FlatPolygon {
     float y = 0.0f;
     int count = 0;
     float verts[DT_VERTS_PER_POLYGON * 3];
+    // A circle well inside it (polygons are convex): a point in it needs no test against the outline.
+    float clearAt[3]{};
+    float clearSqr = -1.0f;
 };
 
 bool FindFlat(dtPolyRef ref, const dtNavMesh& mesh, FlatPolygon& flat) {
@@ -109,6 +113,7 @@ bool FindFlat(dtPolyRef ref, const dtNavMesh& mesh, FlatPolygon& flat) {
     flat.ref = ref;
     flat.y = y;
     flat.count = poly->vertCount;
+    flat.clearSqr = -1.0f;
     return true;
 }
 
@@ -124,7 +129,18 @@ bool MoveOverFirstPolygon(dtPathCorridor& corridor, const float* to, const dtNav
     // A path that comes back to its first polygon would be cut short by the merge.
     if (n <= 0 || n >= kMaxPath || std::find(path + 1, path + n, path[0]) != path + n) return false;
     if (flat.ref != path[0] && !FindFlat(path[0], mesh, flat)) return false;
-    if (!dtPointInPolygon(to, flat.verts, flat.count)) return false;
+    if (!(dtVdist2DSqr(to, flat.clearAt) < flat.clearSqr)) {
+        if (!dtPointInPolygon(to, flat.verts, flat.count)) return false;
+        // The next steps' moves most likely end near this one: clear by nine tenths of its distance to the
+        // nearest edge, which leaves rounding no say.
+        float nearest = std::numeric_limits<float>::max();
+        for (int k = 0, j = flat.count - 1; k < flat.count; j = k++) {
+            float t = 0.0f;
+            nearest = std::min(nearest, dtDistancePtSegSqr2D(to, &flat.verts[j * 3], &flat.verts[k * 3], t));
+        }
+        dtVcopy(flat.clearAt, to);
+        flat.clearSqr = nearest * 0.81f;
+    }
     dtPolyRef kept[kMaxPath];
     std::copy_n(path, n, kept);
     float target[3];
