@@ -284,7 +284,8 @@ void NavMesh::Impl::PreStep(NavMeshAgent& a) {
     if (a.crowdIndex_ < 0) {
         if (!crowd || !TryPlace(a, a.transform().position())) return;
         if (walking && !a.isStopped) Request(a);
-    } else if (glm::distance(a.transform().position(), a.lastWritten_) > kMoved) {
+    } else if ((!a.writtenPoseHeld_ || a.transform().poseVersion() != a.writtenPoseVersion_) &&
+               glm::distance(a.transform().position(), a.lastWritten_) > kMoved) {
         // Moved by hand: the agent goes where its Transform was put and keeps its destination.
         const bool wasRequested = a.requested_;
         if (!TryPlace(a, a.transform().position())) return;
