@@ -33,7 +33,8 @@ Platform& Scene::platform() const {
     return *platform_;
 }
 
-template <class F> void Scene::Guarded(Component& c, const char* hook, F&& f) {
+// Inlined into the hook loops, which call it for every component every frame.
+template <class F> [[gnu::always_inline]] inline void Scene::Guarded(Component& c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -354,23 +355,27 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunHook(HookList& list, unsigned hook) {
+    // One loop per hook, so the hook is chosen once, not for every component.
     const std::size_t count = list.items.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    auto runs = [&](std::size_t i) {
         Component* c = list.items[i];
-        if (!c || !c->started_ || !c->enabledCalled_) continue;
-        switch (hook) {
-        case HookUpdate:
-            Guarded(*c, "Update", [&] { c->Update(); });
-            break;
-        case HookLateUpdate:
-            Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
-            break;
-        case HookFixedUpdate:
-            Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-            break;
-        default:
-            break;
-        }
+        return c && c->started_ && c->enabledCalled_ ? c : nullptr;
+    };
+    switch (hook) {
+    case HookUpdate:
+        for (std::size_t i = 0; i < count; ++i)
+            if (Component* c = runs(i)) Guarded(*c, "Update", [&] { c->Update(); });
+        break;
+    case HookLateUpdate:
+        for (std::size_t i = 0; i < count; ++i)
+            if (Component* c = runs(i)) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        break;
+    case HookFixedUpdate:
+        for (std::size_t i = 0; i < count; ++i)
+            if (Component* c = runs(i)) Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+        break;
+    default:
+        break;
     }
 }
 
