@@ -1,4 +1,5 @@
 list(APPEND COFFEE_GAME_SOURCES
+  menus/ModalPanel.cpp
   menus/PauseMenu.cpp
   menus/SettingsPanel.cpp
 )

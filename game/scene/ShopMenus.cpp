@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/UI/UiBuild.h"
+#include "game/menus/ModalPanel.h"
 #include "game/menus/PauseMenu.h"
 #include "game/menus/SettingsPanel.h"
 #include "game/progression/OfficeHRUI.h"
@@ -70,6 +71,7 @@ void BuildShopMenus(Velmora::Scene& scene, const std::vector<GameObject*>& panel
 
     GameObject& overlay = UI::Stretch(scene, "Paused", top);
     UI::Fill(overlay, {0.02f, 0.02f, 0.04f, 0.55f});
+    overlay.AddComponent<ModalPanel>(); // a touch on the floor under it would start the game
     overlay.SetActive(false);
     // In the gap between the balance at the top and the pause panel, touching neither.
     UI::Label(UI::Box(scene, "Title", overlay.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 231.0f},

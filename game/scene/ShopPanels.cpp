@@ -15,6 +15,7 @@
 #include "framework/Store/StorePanel.h"
 #include "framework/Store/StoreUI.h"
 #include "framework/UI/UiBuild.h"
+#include "game/menus/ModalPanel.h"
 #include "game/scene/ShopMenus.h"
 #include "game/scene/YieldToPanels.h"
 #include "game/workers/WorkerPlayer.h"
@@ -68,6 +69,8 @@ void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
         UI::LabelButton(scene, kLeaderboardButton, root.transform(), {1.0f, 1.0f}, {1.0f, 1.0f},
                         {-16.0f, -80.0f}, {190.0f, 56.0f}, "Leaderboard", {0.2f, 0.3f, 0.55f, 0.95f});
     BuildShopMenus(scene, {store.panel, board.panel});
+    for (Velmora::GameObject* panel : {store.panel, board.panel})
+        panel->AddComponent<ModalPanel>();
     // The start banner's shade is wider than either panel and would show beside it.
     if (auto* banner = scene.FindObjectOfType<YieldToPanels>(true))
         for (Velmora::GameObject* panel : {store.panel, board.panel})
@@ -80,8 +83,13 @@ void BuildShopPanels(Velmora::Scene& scene, const ShopPanelsData& data) {
     });
     boardButton.onClick.AddListener([storePanel, boardPanel, manager] {
         if (auto* s = storePanel.Get()) s->SetActive(false);
+        // Pressed again, it closes the board, as the store's button closes the store.
+        if (boardPanel && boardPanel->activeSelf()) {
+            boardPanel->SetActive(false);
+            return;
+        }
         auto* m = manager.Get();
-        if (!m || (boardPanel && boardPanel->activeSelf())) return;
+        if (!m) return;
         try {
             // Each opening is a new drawing, but the player climbs only for what was earned since the last
             // climb: opening the board again is no play.

@@ -8,11 +8,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
 #include "framework/Currency/CurrencyManager.h"
+#include "framework/Managers/GameplayManager.h"
 #include "framework/Managers/PlayerRecordsManager.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/away/WelcomeBack.h"
 #include "game/menus/PauseMenu.h"
 #include "game/menus/SettingsPanel.h"
+#include "game/player/FreeJoystick.h"
 #include "game/progression/OfficeHRUI.h"
 #include "game/progression/OfficeUpgradeUI.h"
 #include "game/scene/CoffeeShopScenes.h"
@@ -110,6 +112,50 @@ TEST_F(MenusScene, EscapeClosesTheFrontPanelFirstAndPausingStopsTheShop) {
     ASSERT_TRUE(Press("PauseButton"));
     ASSERT_TRUE(Press("Resume"));
     EXPECT_FALSE(menu().IsPaused());
+}
+
+// Mend: a press beside an open store or board went to the joystick: the barista walked (and the game started)
+// under the panel, which stayed open. Now a tap on the panel does nothing and one beside it closes it; under
+// the pause menu a tap anywhere does nothing.
+TEST_F(MenusScene, ATapBesideAnOpenPanelClosesItAndNeverWalksTheBarista) {
+    auto& input = scene().System<Velmora::InputSystem>();
+    input.screenSize = {1280.0f, 720.0f};
+    scene().System<Velmora::UIScreen>().size = input.screenSize;
+    const auto* joystick = scene().FindObjectOfType<FreeJoystick>(true);
+    const auto* game = scene().FindObjectOfType<Velmora::Managers::GameplayManager>(true);
+    const auto tap = [&](glm::vec2 at) {
+        input.PointerDown(1, at);
+        Frames(1);
+        const bool held = joystick->isHeld();
+        input.PointerUp(1, at);
+        Frames(1);
+        return held;
+    };
+    const glm::vec2 centre{640.0f, 360.0f}, floor{60.0f, 300.0f}; // the floor: left of every panel
+    for (const char* panel : {"store", "leaderboard"}) {
+        SCOPED_TRACE(panel);
+        const std::string name = panel == std::string("store") ? "StorePanel" : "LeaderboardPanel";
+        ASSERT_TRUE(OpenShopPanel(scene(), panel));
+        Frames(1);
+        EXPECT_FALSE(tap(centre));
+        EXPECT_TRUE(Shown(name)) << "a tap on the panel keeps it";
+        EXPECT_FALSE(tap(floor));
+        EXPECT_FALSE(Shown(name)) << "a tap beside it closes it";
+        EXPECT_FALSE(game->IsGameRunning()) << "and neither started the game";
+    }
+    ASSERT_TRUE(OpenShopPanel(scene(), "leaderboard"));
+    Frames(2);
+    ASSERT_TRUE(Press("LeaderboardButton"));
+    Frames(2);
+    EXPECT_FALSE(Shown("LeaderboardPanel")) << "its button closes the board again, as the store's does";
+
+    ASSERT_TRUE(OpenShopPanel(scene(), "pause"));
+    EXPECT_FALSE(tap(floor));
+    EXPECT_TRUE(menu().IsPaused());
+    EXPECT_FALSE(game->IsGameRunning());
+    Escape();
+    EXPECT_TRUE(tap(floor)) << "with nothing open the floor is the joystick's";
+    EXPECT_TRUE(game->IsGameRunning());
 }
 
 // Before the first touch the start banner shows; its shade is wider than the store, the leaderboard and the
