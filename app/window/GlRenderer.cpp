@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace CoffeeShop::Window {
 namespace {
@@ -26,9 +28,6 @@ uniform vec3 uLight;
 SHADING out vec4 vShaded;
 SHADING out vec3 vLitGain;
 out vec3 vShadow;
-const vec3 kKey = vec3(1.0, 0.9, 0.76) * 0.78;
-const vec3 kSky = vec3(0.60, 0.68, 0.80) * 0.48;
-const vec3 kGround = vec3(0.45, 0.38, 0.32) * 0.42;
 void main() {
     vec4 world = vec4(aPosition, 1.0);
     float n2 = dot(aNormal, aNormal);
@@ -44,6 +43,33 @@ void main() {
     gl_Position = uViewProj * world;
 }
 )";
+
+// The key light, and the sky's and the ground's light from above and below; the vertex shader's, and the
+// background's when the lowest ground fills it.
+constexpr glm::vec3 kKey = glm::vec3(1.0f, 0.9f, 0.76f) * 0.78f;
+constexpr glm::vec3 kSky = glm::vec3(0.60f, 0.68f, 0.80f) * 0.48f;
+constexpr glm::vec3 kGround = glm::vec3(0.45f, 0.38f, 0.32f) * 0.42f;
+
+std::string LightConstants() {
+    std::string out;
+    char line[160];
+    for (const auto& [name, c] :
+         {std::pair{"kKey", kKey}, std::pair{"kSky", kSky}, std::pair{"kGround", kGround}}) {
+        std::snprintf(line, sizeof line, "const vec3 %s = vec3(%.9g, %.9g, %.9g);\n", name, double(c.r),
+                      double(c.g), double(c.b));
+        out += line;
+    }
+    return out;
+}
+
+// A level surface's colour where no shadow falls, as the shaders work it out.
+glm::vec4 LitLevelColor(const glm::vec4& color, const glm::vec3& towardsLight) {
+    const glm::vec3 albedo = glm::vec3(color) * glm::vec3(color);
+    const glm::vec3 ambient = albedo * kSky;
+    const glm::vec3 key = albedo * kKey * std::max(towardsLight.y, 0.0f);
+    const glm::vec3 shaded = glm::sqrt(glm::clamp(ambient, 0.0f, 1.0f));
+    return {shaded + (glm::sqrt(glm::clamp(ambient + key, 0.0f, 1.0f)) - shaded), color.a};
+}
 
 // Beyond the map's edges the lookup clamps onto its border texels, which are never drawn: lit.
 const char* kFragmentBody = R"(
@@ -241,7 +267,8 @@ GlRenderer::GlRenderer(bool gles) {
         Program& p = shading_[i];
         // A plane's light is the same at every corner: its colours need no interpolating.
         const std::string shading = header + (i & kFlat ? "#define SHADING flat\n" : "#define SHADING\n");
-        p.id = Link(shading, kVertexBody, i & kPlain ? kPlainFragmentBody : kFragmentBody);
+        p.id = Link(shading, (LightConstants() + kVertexBody).c_str(),
+                    i & kPlain ? kPlainFragmentBody : kFragmentBody);
         p.viewProj = glGetUniformLocation(p.id, "uViewProj");
         p.lightViewProj = glGetUniformLocation(p.id, "uLightViewProj");
         p.light = glGetUniformLocation(p.id, "uLight");
@@ -354,13 +381,33 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const Stream& st
     }
 }
 
-void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
+void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds, const glm::mat4& viewProj) {
     auto top = [](const DrawItem* g) { return g->model[3].y + HalfExtent(g->model, g->primitive).y; };
     // Highest first: a floor hides the lawn under it, whose pieces there are then left out.
     std::stable_sort(grounds.begin(), grounds.end(),
                      [&](const DrawItem* a, const DrawItem* b) { return top(a) > top(b); });
     std::vector<DrawItem> plain, shaded, others;
     std::vector<std::pair<glm::vec2, glm::vec2>> covers; // tops above, as world x-z rectangles
+    // The lowest ground, when its top reaches past every edge of the view, is all there is behind the rest:
+    // its lit part is the clear colour, and only its shaded pieces are drawn.
+    const DrawItem* lowest = nullptr;
+    for (const DrawItem* g : grounds)
+        if (IsFlatGround(*g, HalfExtent(g->model, g->primitive))) lowest = g;
+    if (lowest) {
+        const glm::mat4 toWorld = glm::inverse(viewProj), toLocal = glm::inverse(lowest->model);
+        const float y = top(lowest);
+        for (int corner = 0; corner < 4 && lowest; ++corner) {
+            const glm::vec2 ndc((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f);
+            const glm::vec4 n = toWorld * glm::vec4(ndc, -1.0f, 1.0f),
+                            f = toWorld * glm::vec4(ndc, 1.0f, 1.0f);
+            const glm::vec3 a = glm::vec3(n) / n.w, b = glm::vec3(f) / f.w;
+            const float t = (y - a.y) / (b.y - a.y);
+            const glm::vec3 local = glm::vec3(toLocal * glm::vec4(a + (b - a) * t, 1.0f));
+            if (!(t >= 0.0f && t <= 1.0f && std::abs(local.x) <= 0.5f && std::abs(local.z) <= 0.5f))
+                lowest = nullptr;
+        }
+    }
+    if (lowest) scene_.clearColor = LitLevelColor(lowest->color, scene_.towardsLight);
     for (const DrawItem* g : grounds) {
         const glm::vec3 half = HalfExtent(g->model, g->primitive);
         if (!IsFlatGround(*g, half)) {
@@ -368,6 +415,7 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
             continue;
         }
         const glm::mat4& m = g->model;
+        const bool background = g == lowest;
         // A piece is hidden under a higher ground, plain, or shaded (looks its shadow up). Pieces `outside`
         // the footprints' rectangle are plain, though they touch its edge.
         enum Kind : char { Hidden, Plain, Shaded };
@@ -388,7 +436,7 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
         const float hairU = kPieceOverlap / std::max(glm::length(glm::vec3(m[0])), 1e-6f);
         const float hairV = kPieceOverlap / std::max(glm::length(glm::vec3(m[2])), 1e-6f);
         auto emit = [&](float u0, float u1, float v0, float v1, Kind kind) {
-            if (kind == Hidden) return;
+            if (kind == Hidden || (background && kind == Plain)) return;
             (kind == Shaded ? shaded : plain)
                 .push_back({Primitive::Plane,
                             TopPiece(m, std::max(u0 - hairU, -0.5f), std::min(u1 + hairU, 0.5f),
@@ -462,9 +510,10 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds) {
                 open.swap(next);
             }
         }
-        // The four sides, as planes facing out.
+        // The four sides, as planes facing out (out of sight round a background).
         for (const glm::vec3 n :
              {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+            if (background) break;
             const glm::vec3 up(0.0f, 1.0f, 0.0f), across = glm::cross(up, n);
             const glm::mat4 side(glm::vec4(up, 0.0f), glm::vec4(n, 0.0f), glm::vec4(across, 0.0f),
                                  glm::vec4(n * 0.5f, 1.0f));
@@ -716,7 +765,9 @@ void GlRenderer::DrawShadows(const ViewSetup& view, const std::vector<DrawItem>&
     decals_.clear();
     translucent_.clear();
     grounds_.clear();
-    AppendGrounds(grounds);
+    scene_.towardsLight = -glm::normalize(view.lightDirection);
+    scene_.clearColor = view.clearColor;
+    AppendGrounds(grounds, view.projection * view.view);
     smalls_.clear();
     for (const DrawItem* item : smalls)
         Append(smalls_, lit_, *item, detailOf(*item));
@@ -795,7 +846,6 @@ void GlRenderer::DrawShadows(const ViewSetup& view, const std::vector<DrawItem>&
     scene_.width = width;
     scene_.height = height;
     scene_.viewProj = view.projection * view.view;
-    scene_.clearColor = view.clearColor;
     // From clip space to the texels inside the map's clear border; without shadows every lookup lands at
     // depth 0, in front of everything: lit.
     const float inset = 1.0f - 2.0f / static_cast<float>(shadowSize_);

@@ -95,7 +95,7 @@ private:
                        bool plain = false);
     // With `lit`, each batch picks its shading program; otherwise the bound program draws them all.
     void DrawBatches(const std::vector<Batch>& batches, const Stream& stream, bool lit);
-    void AppendGrounds(std::vector<const DrawItem*>& grounds);
+    void AppendGrounds(std::vector<const DrawItem*>& grounds, const glm::mat4& viewProj);
     void ShadowPass(const glm::mat4& lightViewProj, bool redrawStill);
     // Brings the live map back to the cached one where they may differ.
     void RestoreLiveMap(bool redrawStill);
