@@ -1,6 +1,7 @@
 #include "game/menus/ModalPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
 bool ModalPanel::HitTest(glm::vec2) const {
@@ -10,7 +11,11 @@ bool ModalPanel::HitTest(glm::vec2) const {
 void ModalPanel::OnPointerDown(const Velmora::PointerEventData&) {}
 
 void ModalPanel::OnPointerUp(const Velmora::PointerEventData& data) {
-    if (Outside(data.pressPosition) && Outside(data.position)) gameObject().SetActive(false);
+    if (!Outside(data.pressPosition) || !Outside(data.position)) return;
+    if (Velmora::Button* button = tapOutside.Get())
+        button->Click();
+    else
+        gameObject().SetActive(false);
 }
 
 bool ModalPanel::Outside(glm::vec2 screenPosition) const {

@@ -1,13 +1,21 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/input/PointerTarget.h"
+
+namespace Velmora {
+class Button;
+}
 
 // Put on a screen panel: while it shows, every press that no button takes is the panel's, so the barista
 // does not walk (or the game start) under it. A tap that goes down and comes up outside the panel's box
-// closes it, as the back key does; a panel as big as the screen is never tapped outside.
+// presses tapOutside, or with none closes the panel, as the back key does; a panel as big as the screen is
+// never tapped outside.
 class ModalPanel : public Velmora::PointerTarget {
 public:
     static constexpr int kSortOrder = 100; // over the joystick
+
+    Velmora::Ref<Velmora::Button> tapOutside; // set in the scene, or none
 
     ModalPanel() { sortOrder = kSortOrder; }
 

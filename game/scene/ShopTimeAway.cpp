@@ -9,6 +9,7 @@
 #include "framework/UI/UiBuild.h"
 #include "game/away/ShopClock.h"
 #include "game/away/WelcomeBack.h"
+#include "game/menus/ModalPanel.h"
 #include "game/scene/ShopLooks.h"
 
 Velmora::GameObject& BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& tuning, int billsPerProduct) {
@@ -38,6 +39,8 @@ Velmora::GameObject& BuildTimeAway(Velmora::Scene& scene, const OfflineTuning& t
     Velmora::Button& collect =
         UI::LabelButton(scene, "Collect", panel.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f},
                         {240.0f, 64.0f}, "Collect", {0.25f, 0.6f, 0.3f, 0.98f});
+
+    panel.AddComponent<ModalPanel>().tapOutside = &collect; // a tap beside the offer takes it
 
     auto& offer = root.AddComponent<WelcomeBack>();
     offer.clock = &clock;

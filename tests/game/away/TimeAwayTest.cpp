@@ -1,13 +1,16 @@
 #include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIScreen.h"
 #include "framework/Currency/CurrencyManager.h"
 #include "framework/Saving/SavingWrapper.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/away/OfflineEarnings.h"
 #include "game/away/ShopClock.h"
 #include "game/away/WelcomeBack.h"
+#include "game/player/FreeJoystick.h"
 #include "game/progression/OfficeUpgradeUI.h"
 #include "game/progression/StaffManager.h"
 #include "game/scene/CoffeeShopScenes.h"
@@ -139,7 +142,19 @@ TEST_F(TimeAwayScene, ReturningPlayerCollectsWhatTheStaffEarnedOnce) {
     const std::int32_t before = Balance();
     const std::int32_t earned = offer().offer();
     EXPECT_GT(earned, 0);
-    offer().collectButton->Click();
+    // A tap on the panel does nothing, not even walk the barista under it; one beside it collects.
+    auto& input = scene().System<Velmora::InputSystem>();
+    input.screenSize = scene().System<Velmora::UIScreen>().size = {1280.0f, 720.0f};
+    const auto tap = [&](glm::vec2 at) {
+        input.PointerDown(1, at);
+        Play(0.05f, false);
+        const bool walked = scene().FindObjectOfType<FreeJoystick>(true)->isHeld();
+        input.PointerUp(1, at);
+        return walked;
+    };
+    EXPECT_FALSE(tap({640.0f, 450.0f}));
+    EXPECT_TRUE(offer().IsOffering());
+    EXPECT_FALSE(tap({100.0f, 200.0f}));
     EXPECT_EQ(Balance(), before + earned);
     EXPECT_FALSE(offer().panel->activeSelf());
     EXPECT_FALSE(offer().IsOffering());
