@@ -36,6 +36,8 @@ constexpr float kPressedScale = 0.94f;
 constexpr float kPressedTone = -0.22f;
 constexpr float kHoverTone = 0.12f;
 constexpr float kScreenMargin = 8.0f; // pixels between a world label and the screen's edge
+constexpr float kRoundCorner =
+    32.0f; // canvas units: the most a "round" image's corners round (half a tall pill)
 
 // tone < 0 darkens toward black by that fraction, tone > 0 lightens toward white.
 ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f, float tone = 0.0f) {
@@ -81,8 +83,8 @@ void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect&
         dl.PathFillConvex(col);
         return;
     }
-    const bool round =
-        image.sprite.find("round") != std::string::npos || image.sprite.find("circle") != std::string::npos;
+    const bool circle = image.sprite.find("circle") != std::string::npos;
+    const bool round = circle || image.sprite.find("round") != std::string::npos;
     if (image.type == Velmora::ImageType::Filled) {
         if (image.fillMethod == Velmora::FillMethod::Horizontal) {
             // A round bar grows from its round end, never narrower than it is tall: a load just begun shows
@@ -109,7 +111,14 @@ void DrawImage(ImDrawList& dl, const Velmora::Image& image, const Velmora::Rect&
         dl.AddCallback(ClearTo, reinterpret_cast<void*>(static_cast<std::uintptr_t>(col)));
         return;
     }
-    dl.AddRectFilled(p0, p1, col, round ? std::min(p1.x - p0.x, p1.y - p0.y) * 0.5f : 4.0f);
+    float radius = 4.0f;
+    if (round) {
+        radius = std::min(p1.x - p0.x, p1.y - p0.y) * 0.5f;
+        // A big round box (an office panel, an upgrade card) was a stadium or a disc, with its Buy button
+        // hanging out of it; its corners round as a button's ends do.
+        if (!circle) radius = std::min(radius, kRoundCorner * m.scale);
+    }
+    dl.AddRectFilled(p0, p1, col, radius);
 }
 
 void DrawText(ImDrawList& dl, const Velmora::Text& text, const Velmora::Rect& r, const Mapping& m) {

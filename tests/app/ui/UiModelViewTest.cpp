@@ -174,6 +174,26 @@ TEST(UiModelView, ARoundBarGrowsFromItsRoundEnd) {
     }
 }
 
+// A big round box (an office panel, an upgrade card) rounds its corners like a button's ends: it was drawn as
+// a stadium, and the Buy button at a card's foot stood out of it.
+TEST(UiModelView, ABigRoundBoxHasRoundCornersNotRoundSides) {
+    auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
+    if (!window) GTEST_SKIP() << "no video device";
+    Velmora::Scene scene;
+    Velmora::GameObject& screen = scene.CreateObject("Screen");
+    screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+    screen.AddComponent<Velmora::RectTransform>();
+    Velmora::GameObject& card = scene.CreateObject("Card", &screen.transform());
+    card.AddComponent<Velmora::RectTransform>().sizeDelta = {200.0f, 160.0f}; // from (60, 10) to (260, 170)
+    auto& image = card.AddComponent<Velmora::Image>();
+    image.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    image.sprite = "round";
+    scene.StepFrames(1);
+    Testing::DrawUiFrame(*window, scene);
+    EXPECT_GT(Testing::PixelAt(*window, {66, 45}).r, 240) << "its side runs straight";
+    EXPECT_LT(Testing::PixelAt(*window, {62, 12}).r, 20) << "its corner is round";
+}
+
 // A button that cannot be pressed (a maxed upgrade, one too dear) is drawn faint, its label too.
 TEST(UiModelView, AButtonThatCannotBePressedLooksIt) {
     auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
