@@ -510,13 +510,17 @@ void GlRenderer::AppendGrounds(std::vector<const DrawItem*>& grounds, const glm:
                 open.swap(next);
             }
         }
-        // The four sides, as planes facing out (out of sight round a background).
+        // The four sides, as planes facing out: none round a background, and above its top only round the
+        // grounds on it, as the background's depth no longer hides the rest.
+        const float bottom =
+            lowest && !background ? std::clamp((top(lowest) - m[3].y) / m[1].y, -0.5f, 0.5f) : -0.5f;
         for (const glm::vec3 n :
              {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
-            if (background) break;
+            if (background || bottom >= 0.5f) break;
             const glm::vec3 up(0.0f, 1.0f, 0.0f), across = glm::cross(up, n);
-            const glm::mat4 side(glm::vec4(up, 0.0f), glm::vec4(n, 0.0f), glm::vec4(across, 0.0f),
-                                 glm::vec4(n * 0.5f, 1.0f));
+            const glm::mat4 side(glm::vec4(up * (0.5f - bottom), 0.0f), glm::vec4(n, 0.0f),
+                                 glm::vec4(across, 0.0f),
+                                 glm::vec4(n * 0.5f + up * (0.5f + bottom) * 0.5f, 1.0f));
             shaded.push_back({Primitive::Plane, m * side, g->color});
         }
         if (std::abs(m[0].z) + std::abs(m[2].x) < 1e-4f) {

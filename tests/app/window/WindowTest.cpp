@@ -167,7 +167,7 @@ TEST(WindowTest, ALitCreamFloorReadsAsAuthored) {
 }
 
 // A lawn filling the view is the clear colour, not drawn: it reads as a drawn ground of its colour does (a
-// square of it laid on top), and a caster's shadow still falls on it.
+// floor on it, whose sides it still hides below its top), and a caster's shadow still falls on it.
 TEST(WindowTest, AGroundFillingTheViewReadsAsADrawnOne) {
     auto window = CoffeeShop::Testing::OpenTestWindow();
     if (!window) GTEST_SKIP() << "no video device";
@@ -175,16 +175,18 @@ TEST(WindowTest, AGroundFillingTheViewReadsAsADrawnOne) {
     window->PollEvents(nullptr);
     const glm::vec4 grass(0.55f, 0.75f, 0.40f, 1.0f);
     const std::vector<DrawItem> items{{Primitive::Box, Placed({0, -0.1f, 0}, {400, 0.2f, 400}), grass},
-                                      {Primitive::Box, Placed({3, 0.0f, 2}, {3, 0.2f, 3}), grass},
-                                      {Primitive::Box, Placed({-3, 1.0f, 4}, {0.6f, 2.0f, 0.6f}), kCream}};
+                                      {Primitive::Box, Placed({0, -0.15f, 12}, {20, 0.4f, 20}), grass},
+                                      {Primitive::Box, Placed({-3, 1.0f, -1}, {0.6f, 2.0f, 0.6f}), kCream}};
     const ViewSetup view = GameView(*window, 0.0f);
     renderer.Draw(view, items, window->width(), window->height());
     const auto pixels = window->ReadPixels();
     const glm::mat4 viewProj = view.projection * view.view;
     auto at = [&](glm::vec3 p) { return BrightnessAt(pixels, *window, viewProj, p); };
-    EXPECT_NEAR(at({3, 0.1f, 2}), at({0, 0.0f, 0}), 3) << "drawn and background alike";
-    EXPECT_NEAR(at({-6, 0.0f, 0}), at({0, 0.0f, 0}), 3);
-    EXPECT_LT(at({-3.6f, 0.0f, 3.4f}), at({0, 0.0f, 0}) * 3 / 4) << "the post's shadow";
+    const int lawn = at({0, 0.0f, 0});
+    EXPECT_NEAR(at({2, 0.05f, 6}), lawn, 3) << "drawn and background alike";
+    EXPECT_NEAR(at({6, 0.0f, 0}), lawn, 3);
+    EXPECT_NEAR(at({2, 0.0f, 1.85f}), lawn, 3) << "before the floor's near side";
+    EXPECT_LT(at({-3.6f, 0.0f, -1.6f}), lawn * 3 / 4) << "the post's shadow";
 }
 
 // The fonts are rasterised on a worker while the window comes up; the window's text must come from them.
