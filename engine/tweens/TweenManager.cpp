@@ -78,6 +78,26 @@ glm::quat Along(const glm::quat& from, const detail::TweenArc& arc, float t) {
     return (glm::sin((1.0f - t) * arc.angle) * from + glm::sin(t * arc.angle) * arc.to) / arc.sinAngle;
 }
 
+// Where `p` (the time past the delay) falls: which loop, and the position in it the way that loop plays.
+// Loop ends are inclusive: exactly one duration in is the end of loop 0, not the start of loop 1.
+struct LoopPoint {
+    std::int64_t loop = 0;
+    double position = 0.0;
+};
+LoopPoint PointOf(const detail::TweenRecord& r, double p) {
+    LoopPoint at;
+    double local = p;
+    if (r.duration <= 0.0f) {
+        local = 0.0;
+    } else if (p > r.duration) { // inside the first loop (most tweens) p is the position as it stands
+        at.loop = static_cast<std::int64_t>(std::ceil(p / r.duration)) - 1;
+        local = p - static_cast<double>(at.loop) * r.duration;
+    }
+    const bool forward = r.loopType == LoopType::Restart || at.loop % 2 == 0;
+    at.position = forward ? local : r.duration - local;
+    return at;
+}
+
 void Invoke(std::function<void()>& slot) {
     // Moved out for the call so a callback may replace its own slot.
     std::function<void()> fn = std::move(slot);
@@ -443,19 +463,8 @@ bool TweenManager::Drive(std::uint32_t index, double time, Record& root) {
             if (root.killed) return false;
         }
     }
-    const double p = time - r.delay;
-    std::int64_t loop = 0;
-    double local = p;
-    if (r.duration <= 0.0f) {
-        local = 0.0;
-    } else if (p > r.duration) { // inside the first loop (most tweens) p is the position as it stands
-        // Loop ends are inclusive: exactly one duration in is the end of loop 0, not the start of loop 1.
-        loop = static_cast<std::int64_t>(std::ceil(p / r.duration)) - 1;
-        local = p - static_cast<double>(loop) * r.duration;
-    }
-    const bool forward = r.loopType == LoopType::Restart || loop % 2 == 0;
-    const double position = forward ? local : r.duration - local;
-    if (!(r.kind == TweenKind::Sequence ? Apply(r, loop, position, root) : ApplyLeaf(r, position))) {
+    const LoopPoint at = PointOf(r, time - r.delay);
+    if (!(r.kind == TweenKind::Sequence ? Apply(r, at.loop, at.position, root) : ApplyLeaf(r, at.position))) {
         root.targetLost = true;
         return false;
     }
@@ -474,24 +483,15 @@ bool TweenManager::Drive(std::uint32_t index, double time, Record& root) {
 }
 
 // Most frames of most tweens: a started tween of one value (not a sequence: the caller sees to that), past
-// its delay and short of its end. This is
-// what Drive does there, without the steps that cannot apply; false leaves the frame to Drive.
+// its delay and short of its end. This is what Drive does there, without the steps that cannot apply; false
+// leaves the frame to Drive.
 bool TweenManager::StepInside(Record& r) {
     if (r.kind == TweenKind::Sequence || r.kind == TweenKind::Callback || !r.started ||
         !(r.duration > 0.0f) || r.onUpdate)
         return false;
     const double time = r.elapsed;
     if (!(time < r.totalTime())) return false; // its last frame: completion
-    const double p = time - r.delay;
-    std::int64_t loop = 0;
-    double local = p;
-    if (p > r.duration) {
-        loop = static_cast<std::int64_t>(std::ceil(p / r.duration)) - 1;
-        local = p - static_cast<double>(loop) * r.duration;
-    }
-    const bool forward = r.loopType == LoopType::Restart || loop % 2 == 0;
-    const double position = forward ? local : r.duration - local;
-    if (!ApplyValue(r, static_cast<float>(position / r.duration))) {
+    if (!ApplyValue(r, static_cast<float>(PointOf(r, time - r.delay).position / r.duration))) {
         r.targetLost = true;
         return true;
     }
