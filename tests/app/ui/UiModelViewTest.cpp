@@ -62,6 +62,26 @@ int RedAt(Window::Window& window, Stage& stage, glm::ivec2 at) {
     return Testing::PixelAt(window, at).r;
 }
 
+// A screen-space canvas over the whole test window.
+Velmora::GameObject& AddScreen(Velmora::Scene& scene) {
+    Velmora::GameObject& screen = scene.CreateObject("Screen");
+    screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
+    screen.AddComponent<Velmora::RectTransform>();
+    return screen;
+}
+
+// A white 100 x 40 button at the screen's centre with a red 20 x 20 mark on it, standing for its label.
+Velmora::Button& AddMarkedButton(Velmora::Scene& scene, Velmora::GameObject& screen) {
+    Velmora::GameObject& buy = scene.CreateObject("Buy", &screen.transform());
+    buy.AddComponent<Velmora::RectTransform>().sizeDelta = {100.0f, 40.0f};
+    buy.AddComponent<Velmora::Image>().color = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto& button = buy.AddComponent<Velmora::Button>();
+    Velmora::GameObject& mark = scene.CreateObject("Mark", &buy.transform());
+    mark.AddComponent<Velmora::RectTransform>().sizeDelta = {20.0f, 20.0f};
+    mark.AddComponent<Velmora::Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+    return button;
+}
+
 // A label fades only where what it draws meets a HUD control, not where its canvas's whole-screen
 // rectangle does.
 TEST(UiModelView, AWorldLabelFadesOnlyUnderAHudControl) {
@@ -111,9 +131,7 @@ TEST(UiModelView, AScreenBackdropFillsTheFrameUnderWhatStandsOnIt) {
     if (!window) GTEST_SKIP() << "no video device";
     for (const float alpha : {1.0f, 0.5f}) {
         Velmora::Scene scene;
-        Velmora::GameObject& screen = scene.CreateObject("Screen");
-        screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
-        screen.AddComponent<Velmora::RectTransform>();
+        Velmora::GameObject& screen = AddScreen(scene);
         Velmora::GameObject& backdrop = scene.CreateObject("Backdrop", &screen.transform());
         auto& fill = backdrop.AddComponent<Velmora::RectTransform>();
         fill.anchorMin = {0.0f, 0.0f};
@@ -153,9 +171,7 @@ TEST(UiModelView, ARoundBarGrowsFromItsRoundEnd) {
          {Case{"round", 0.002f, 70, true}, Case{"round", 0.002f, 84, false}, Case{"round", 0.5f, 150, true},
           Case{"round", 0.5f, 175, false}, Case{"", 0.002f, 66, false}, Case{"", 0.5f, 150, true}}) {
         Velmora::Scene scene;
-        Velmora::GameObject& screen = scene.CreateObject("Screen");
-        screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
-        screen.AddComponent<Velmora::RectTransform>();
+        Velmora::GameObject& screen = AddScreen(scene);
         Velmora::GameObject& bar = scene.CreateObject("Bar", &screen.transform());
         bar.AddComponent<Velmora::RectTransform>().sizeDelta = {200.0f, 20.0f};
         auto& image = bar.AddComponent<Velmora::Image>();
@@ -180,9 +196,7 @@ TEST(UiModelView, ABigRoundBoxHasRoundCornersNotRoundSides) {
     auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
     if (!window) GTEST_SKIP() << "no video device";
     Velmora::Scene scene;
-    Velmora::GameObject& screen = scene.CreateObject("Screen");
-    screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
-    screen.AddComponent<Velmora::RectTransform>();
+    Velmora::GameObject& screen = AddScreen(scene);
     Velmora::GameObject& card = scene.CreateObject("Card", &screen.transform());
     card.AddComponent<Velmora::RectTransform>().sizeDelta = {200.0f, 160.0f}; // from (60, 10) to (260, 170)
     auto& image = card.AddComponent<Velmora::Image>();
@@ -200,16 +214,8 @@ TEST(UiModelView, AButtonThatCannotBePressedLooksIt) {
     if (!window) GTEST_SKIP() << "no video device";
     for (const bool interactable : {true, false}) {
         Velmora::Scene scene;
-        Velmora::GameObject& screen = scene.CreateObject("Screen");
-        screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
-        screen.AddComponent<Velmora::RectTransform>();
-        Velmora::GameObject& buy = scene.CreateObject("Buy", &screen.transform());
-        buy.AddComponent<Velmora::RectTransform>().sizeDelta = {100.0f, 40.0f};
-        buy.AddComponent<Velmora::Image>().color = {1.0f, 1.0f, 1.0f, 1.0f};
-        buy.AddComponent<Velmora::Button>().interactable = interactable;
-        Velmora::GameObject& mark = scene.CreateObject("Mark", &buy.transform());
-        mark.AddComponent<Velmora::RectTransform>().sizeDelta = {20.0f, 20.0f};
-        mark.AddComponent<Velmora::Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+        Velmora::GameObject& screen = AddScreen(scene);
+        AddMarkedButton(scene, screen).interactable = interactable;
         scene.StepFrames(1);
         Testing::DrawUiFrame(*window, scene);
         const glm::ivec3 back = Testing::PixelAt(*window, {kWidth / 2 - 30, kHeight / 2});
@@ -230,17 +236,9 @@ TEST(UiModelView, AHeldButtonLooksPressed) {
     auto window = CoffeeShop::Testing::OpenTestWindow(kWidth, kHeight);
     if (!window) GTEST_SKIP() << "no video device";
     Velmora::Scene scene;
-    Velmora::GameObject& screen = scene.CreateObject("Screen");
-    screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
-    screen.AddComponent<Velmora::RectTransform>();
-    Velmora::GameObject& buy = scene.CreateObject("Buy", &screen.transform());
-    buy.AddComponent<Velmora::RectTransform>().sizeDelta = {100.0f, 40.0f}; // x 110 to 210
-    buy.AddComponent<Velmora::Image>().color = {1.0f, 1.0f, 1.0f, 1.0f};
+    Velmora::GameObject& screen = AddScreen(scene);
     int clicks = 0;
-    buy.AddComponent<Velmora::Button>().onClick.AddListener([&] { ++clicks; });
-    Velmora::GameObject& mark = scene.CreateObject("Mark", &buy.transform());
-    mark.AddComponent<Velmora::RectTransform>().sizeDelta = {20.0f, 20.0f};
-    mark.AddComponent<Velmora::Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+    AddMarkedButton(scene, screen).onClick.AddListener([&] { ++clicks; }); // x 110 to 210
     scene.StepFrames(1);
     struct Look {
         glm::ivec3 edge, back, mark;
@@ -273,9 +271,7 @@ TEST(UiModelView, AHeldButtonLooksPressed) {
 TEST(UiModelView, PanelBoxesAreTheOpenPanelsAndTitles) {
     Velmora::Scene scene;
     scene.System<Velmora::UIScreen>().size = {float(kWidth), float(kHeight)};
-    Velmora::GameObject& screen = scene.CreateObject("Screen");
-    screen.AddComponent<Velmora::Canvas>().referenceResolution = {float(kWidth), float(kHeight)};
-    screen.AddComponent<Velmora::RectTransform>();
+    Velmora::GameObject& screen = AddScreen(scene);
     const auto add = [&](const char* name, glm::vec2 size, bool active) -> Velmora::GameObject& {
         Velmora::GameObject& go = scene.CreateObject(name, &screen.transform(), active);
         go.AddComponent<Velmora::RectTransform>().sizeDelta = size;
